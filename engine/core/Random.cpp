@@ -52,7 +52,8 @@ int RandomSource::Range(int a, int b) {
     // Lemire's multiply-and-reject: unbiased over the span.
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
     for (;;) {
-        const unsigned __int128 m = static_cast<unsigned __int128>(Next()) * span;
+        __extension__ using U128 = unsigned __int128;
+        const U128 m = static_cast<U128>(Next()) * span;
         const auto low = static_cast<std::uint64_t>(m);
         if (low >= span || low >= (0 - span) % span)
             return static_cast<int>(a + static_cast<std::int64_t>(m >> 64));

@@ -1,0 +1,85 @@
+#include "engine/assets/Assets.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Errors.h"
+
+namespace tessarin {
+namespace {
+
+std::filesystem::path& RootOverride() {
+    static std::filesystem::path root;
+    return root;
+}
+
+std::map<std::string, nlohmann::json>& JsonCache() {
+    static std::map<std::string, nlohmann::json> cache;
+    return cache;
+}
+
+}  // namespace
+
+std::filesystem::path Assets::Root() {
+    if (!RootOverride().empty()) return RootOverride();
+    if (const char* env = std::getenv("TESSARIN_ASSETS"); env && *env) return env;
+    return TESSARIN_DEFAULT_ASSETS;
+}
+
+void Assets::SetRoot(std::filesystem::path root) {
+    RootOverride() = std::move(root);
+    ClearCache();
+}
+
+std::filesystem::path Assets::PathOf(const std::string& resourcePath, const std::string& extension) {
+    const std::filesystem::path relative(resourcePath);
+    if (resourcePath.empty() || relative.is_absolute())
+        throw AssetError("resource path \"" + resourcePath + "\" must be relative to the asset folder");
+    for (const auto& part : relative)
+        if (part == "..") throw AssetError("resource path \"" + resourcePath + "\" must not climb out of the asset folder");
+    std::filesystem::path file = Root() / relative;
+    if (!extension.empty() && file.extension() != extension) file += extension;
+    return file;
+}
+
+std::string Assets::ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw AssetError(file.string() + ": cannot open the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw AssetError(file.string() + ": read failed");
+    return text.str();
+}
+
+const nlohmann::json& Assets::LoadJson(const std::string& resourcePath) {
+    auto& cache = JsonCache();
+    if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
+    const std::filesystem::path file = PathOf(resourcePath, ".json");
+    const std::string text = ReadText(file);
+    nlohmann::json parsed;
+    try {
+        parsed = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw AssetError(file.string() + ": not valid JSON: " + e.what());
+    }
+    return cache.emplace(resourcePath, std::move(parsed)).first->second;
+}
+
+Record Assets::LoadRecord(const std::string& resourcePath) {
+    const nlohmann::json& json = LoadJson(resourcePath);
+    return Record(json, PathOf(resourcePath, ".json").string());
+}
+
+std::map<Assets::Key, std::shared_ptr<const void>>& Assets::TypedCache() {
+    static std::map<Key, std::shared_ptr<const void>> cache;
+    return cache;
+}
+
+void Assets::ClearCache() {
+    JsonCache().clear();
+    TypedCache().clear();
+}
+
+}  // namespace tessarin

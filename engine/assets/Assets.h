@@ -1,0 +1,46 @@
+#pragma once
+// Authored data by resource path: "Tessarin/Configuration" is the file
+// assets/Tessarin/Configuration.json under the asset root.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+#include "engine/assets/Record.h"
+
+namespace tessarin {
+
+class Assets {
+public:
+    // TESSARIN_ASSETS if set, else the project's assets/ folder.
+    static std::filesystem::path Root();
+    static void SetRoot(std::filesystem::path root);
+
+    // The file for a resource path; refuses absolute paths and "..".
+    static std::filesystem::path PathOf(const std::string& resourcePath, const std::string& extension);
+    static std::string ReadText(const std::filesystem::path& file);
+    // The parsed JSON of a resource path, cached. Throws AssetError naming the file.
+    static const nlohmann::json& LoadJson(const std::string& resourcePath);
+    static Record LoadRecord(const std::string& resourcePath);
+
+    // A data asset: T::FromRecord(const Record&) builds it once; later loads share it.
+    template <typename T>
+    static std::shared_ptr<const T> Load(const std::string& resourcePath) {
+        const Key key{std::type_index(typeid(T)), resourcePath};
+        auto& cache = TypedCache();
+        if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<const T>(it->second);
+        auto asset = std::make_shared<const T>(T::FromRecord(LoadRecord(resourcePath)));
+        cache[key] = asset;
+        return asset;
+    }
+
+    static void ClearCache();
+
+private:
+    using Key = std::pair<std::type_index, std::string>;
+    static std::map<Key, std::shared_ptr<const void>>& TypedCache();
+};
+
+}  // namespace tessarin

@@ -1,0 +1,63 @@
+#include "engine/core/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace tessarin {
+namespace {
+
+template <typename T>
+T ParseNumber(const std::string& flag, const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) throw std::invalid_argument(flag + " expects a number, got '" + text + "'");
+    return value;
+}
+
+}  // namespace
+
+CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLineOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& flag = arguments[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size()) throw std::invalid_argument(flag + " expects a value");
+            return arguments[++i];
+        };
+        if (flag == "--help" || flag == "-h") {
+            options.help = true;
+        } else if (flag == "--headless") {
+            options.headless = true;
+        } else if (flag == "--frames") {
+            options.frames = ParseNumber<std::int64_t>(flag, value());
+            if (options.frames < 0) throw std::invalid_argument("--frames expects a count of 0 or more");
+        } else if (flag == "--fixed-step") {
+            options.fixedStep = ParseNumber<float>(flag, value());
+            if (!std::isfinite(options.fixedStep) || options.fixedStep <= 0.0f || options.fixedStep > 1.0f)
+                throw std::invalid_argument("--fixed-step expects seconds per frame, above 0 and at most 1");
+        } else if (flag == "--seed") {
+            options.seed = ParseNumber<std::uint64_t>(flag, value());
+        } else if (flag == "--prefs") {
+            options.prefsDirectory = value();
+            if (options.prefsDirectory.empty()) throw std::invalid_argument("--prefs expects a folder");
+        } else {
+            throw std::invalid_argument("unknown option '" + flag + "'");
+        }
+    }
+    return options;
+}
+
+std::string CommandLineUsage(const std::string& program) {
+    return "usage: " + program +
+           " [options]\n"
+           "  --help             show this help\n"
+           "  --headless         run without a visible window (offscreen video, silent audio)\n"
+           "  --frames N         stop after N frames\n"
+           "  --fixed-step S     advance time by S seconds per frame instead of the real clock\n"
+           "  --seed N           seed the shared random source, to replay a run\n"
+           "  --prefs DIR        keep preferences in DIR instead of $XDG_CONFIG_HOME/tessarin\n";
+}
+
+}  // namespace tessarin

@@ -1,0 +1,25 @@
+#pragma once
+// The development flags of the executable. Game configuration lives in
+// assets and preferences, not here.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessarin {
+
+struct CommandLineOptions {
+    bool help = false;
+    bool headless = false;
+    std::int64_t frames = -1;  // -1: until quit
+    float fixedStep = 0.0f;    // 0: real clock
+    std::optional<std::uint64_t> seed;
+    std::string prefsDirectory;  // empty: the default folder
+};
+
+// Throws std::invalid_argument with a message for the user on a bad flag or value.
+CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments);
+std::string CommandLineUsage(const std::string& program);
+
+}  // namespace tessarin

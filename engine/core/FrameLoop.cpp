@@ -1,0 +1,121 @@
+#include "engine/core/FrameLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace tessarin {
+namespace {
+
+struct Hook {
+    FrameLoop::HookId id;
+    FrameStage stage;
+    std::function<void()> run;
+};
+
+struct LoopState {
+    std::vector<Hook> hooks;
+    FrameLoop::HookId nextId = 0;
+    float fixedStep = 0.0f;
+    bool clockStarted = false;
+    std::chrono::steady_clock::time_point last;
+};
+
+LoopState& L() {
+    static LoopState state;
+    return state;
+}
+
+const char* StageName(FrameStage stage) {
+    switch (stage) {
+        case FrameStage::Input: return "input";
+        case FrameStage::Render: return "render";
+        case FrameStage::AfterFrame: return "after-frame";
+    }
+    return "?";
+}
+
+void RunHooks(FrameStage stage) {
+    // Copy: a hook may add or remove hooks.
+    std::vector<Hook> hooks;
+    for (const auto& hook : L().hooks)
+        if (hook.stage == stage) hooks.push_back(hook);
+    for (const auto& hook : hooks) {
+        try {
+            hook.run();
+        } catch (const std::exception& failure) {
+            Log::Exception(failure, std::string(StageName(stage)) + " stage");
+        } catch (...) {
+            Log::UnknownException(std::string(StageName(stage)) + " stage");
+        }
+    }
+}
+
+float NextDelta() {
+    auto& state = L();
+    const auto now = std::chrono::steady_clock::now();
+    if (state.fixedStep > 0.0f) {
+        state.last = now;
+        return state.fixedStep;
+    }
+    if (!state.clockStarted) {
+        state.clockStarted = true;
+        state.last = now;
+        return 0.0f;
+    }
+    const float delta = std::chrono::duration<float>(now - state.last).count();
+    state.last = now;
+    return std::min(delta, FrameLoop::kMaxDeltaTime);
+}
+
+}  // namespace
+
+FrameLoop::HookId FrameLoop::AddHook(FrameStage stage, std::function<void()> hook) {
+    const HookId id = ++L().nextId;
+    L().hooks.push_back({id, stage, std::move(hook)});
+    return id;
+}
+
+void FrameLoop::RemoveHook(HookId id) {
+    std::erase_if(L().hooks, [id](const Hook& hook) { return hook.id == id; });
+}
+
+void FrameLoop::SetFixedStep(float seconds) { L().fixedStep = std::max(0.0f, seconds); }
+float FrameLoop::FixedStep() { return L().fixedStep; }
+
+void FrameLoop::RunFrame() {
+    Time::Advance(NextDelta());
+    SceneManager::ProcessLoads();
+    RunHooks(FrameStage::Input);
+    ComponentRegistry::RunStartAndUpdate();
+    TaskScheduler::ResumeDue();
+    ComponentRegistry::RunLateUpdate();
+    RunHooks(FrameStage::Render);
+    TaskScheduler::ResumeEndOfFrame();
+    SceneGraph::FlushDestroyQueue();
+    RunHooks(FrameStage::AfterFrame);
+}
+
+void FrameLoop::Run(std::int64_t frames) {
+    for (std::int64_t done = 0; !Application::IsQuitting() && (frames < 0 || done < frames); ++done) RunFrame();
+}
+
+void FrameLoop::Reset() {
+    SceneManager::UnloadAll();
+    TaskScheduler::Clear();
+    L().hooks.clear();
+    L().clockStarted = false;
+    Time::Reset();
+    Application::ResetQuit();
+}
+
+}  // namespace tessarin

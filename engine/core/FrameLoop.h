@@ -1,0 +1,35 @@
+#pragma once
+// The frame loop. Each frame runs, in order:
+//   time advance, scene loads, Input hooks, Start and Update, due frame tasks,
+//   LateUpdate, Render hooks, end-of-frame tasks, destruction queued with Destroy.
+// Subsystems (input, rendering, audio) join through stage hooks.
+
+#include <cstdint>
+#include <functional>
+
+namespace tessarin {
+
+enum class FrameStage { Input, Render, AfterFrame };
+
+class FrameLoop {
+public:
+    using HookId = std::uint64_t;
+    static HookId AddHook(FrameStage stage, std::function<void()> hook);
+    static void RemoveHook(HookId id);
+
+    // A fixed step (seconds per frame) makes runs repeatable; 0 uses the real clock.
+    static void SetFixedStep(float seconds);
+    static float FixedStep();
+
+    static void RunFrame();
+    // Runs until Application::Quit, or for `frames` frames when frames >= 0.
+    static void Run(std::int64_t frames = -1);
+
+    // Unloads every scene, drops tasks and hooks, resets time (test isolation, shutdown).
+    static void Reset();
+
+    // The longest frame the game sees; a stall (debugger, load) is not a leap in game time.
+    static constexpr float kMaxDeltaTime = 0.25f;
+};
+
+}  // namespace tessarin

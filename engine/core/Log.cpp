@@ -1,0 +1,70 @@
+#include "engine/core/Log.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace tessarin {
+namespace {
+
+// Keeps memory bounded in long runs; the newest entries matter most.
+constexpr std::size_t kMaxEntries = 10000;
+
+struct LogState {
+    std::vector<LogEntry> entries;
+    bool echo = true;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+void Write(LogLevel level, const std::string& message) {
+    auto& state = State();
+    if (state.entries.size() >= kMaxEntries) state.entries.erase(state.entries.begin(), state.entries.begin() + kMaxEntries / 2);
+    state.entries.push_back({level, message});
+    if (!state.echo) return;
+    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    std::fprintf(stderr, "%s%s\n", prefix, message.c_str());
+}
+
+}  // namespace
+
+void Log::Info(const std::string& message) { Write(LogLevel::Info, message); }
+void Log::Warning(const std::string& message) { Write(LogLevel::Warning, message); }
+void Log::Error(const std::string& message) { Write(LogLevel::Error, message); }
+
+std::string Log::TypeName(const std::exception& failure) { return Demangle(typeid(failure).name()); }
+
+std::string Log::Demangle(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    // The namespace adds nothing for a reader of the log.
+    if (name.rfind("tessarin::", 0) == 0) name.erase(0, 10);
+    return name;
+}
+
+void Log::Exception(const std::exception& failure, const std::string& context) {
+    Error(TypeName(failure) + ": " + failure.what() + " (" + context + ")");
+}
+
+void Log::UnknownException(const std::string& context) { Error("unknown failure (" + context + ")"); }
+
+const std::vector<LogEntry>& Log::Entries() { return State().entries; }
+
+std::vector<std::string> Log::Errors() {
+    std::vector<std::string> errors;
+    for (const auto& entry : State().entries)
+        if (entry.level == LogLevel::Error) errors.push_back(entry.message);
+    return errors;
+}
+
+void Log::Clear() { State().entries.clear(); }
+void Log::SetEcho(bool echo) { State().echo = echo; }
+
+}  // namespace tessarin

@@ -1,0 +1,245 @@
+#include "engine/prefs/Preferences.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+
+namespace tessarin {
+namespace {
+
+constexpr const char* kFileName = "prefs.json";
+
+struct StoreState {
+    bool open = false;
+    std::filesystem::path directory;
+    Preferences::Values values;
+    bool writeFailureReported = false;
+};
+
+StoreState& State() {
+    static StoreState state;
+    return state;
+}
+
+[[noreturn]] void ThrowErrno(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
+
+void WriteAll(int fd, const std::string& contents, const std::string& name) {
+    const char* data = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno("writing " + name);
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+// Keeps an unreadable file under a name no later run overwrites.
+std::filesystem::path KeepAside(const std::filesystem::path& file) {
+    for (int i = 0;; ++i) {
+        std::filesystem::path aside = file;
+        aside += i == 0 ? ".corrupt" : ".corrupt." + std::to_string(i);
+        if (!std::filesystem::exists(aside)) {
+            std::filesystem::rename(file, aside);
+            return aside;
+        }
+    }
+}
+
+void Load() {
+    auto& state = State();
+    state.values.clear();
+    const std::filesystem::path file = Preferences::FilePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    std::string text;
+    try {
+        text = Assets::ReadText(file);
+        state.values = Preferences::Parse(text);
+    } catch (const std::exception& failure) {
+        state.values.clear();
+        try {
+            const auto aside = KeepAside(file);
+            Log::Warning("preferences file " + file.string() + " could not be read (" + failure.what() +
+                         "); kept as " + aside.string() + "; starting from defaults");
+        } catch (const std::exception& moveFailure) {
+            Log::Warning("preferences file " + file.string() + " could not be read (" + failure.what() +
+                         ") nor moved aside (" + moveFailure.what() + "); starting from defaults");
+        }
+    }
+}
+
+void EnsureOpen() {
+    if (!State().open) Preferences::Open(Preferences::DefaultDirectory());
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& file, const std::string& contents) {
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) ThrowErrno("creating " + temporary.string());
+    try {
+        WriteAll(fd, contents, temporary.string());
+        if (::fsync(fd) != 0) ThrowErrno("flushing " + temporary.string());
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    if (::close(fd) != 0) ThrowErrno("closing " + temporary.string());
+    if (::rename(temporary.c_str(), file.c_str()) != 0) ThrowErrno("replacing " + file.string());
+    // Make the rename itself durable.
+    const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+std::filesystem::path Preferences::DefaultDirectory() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "tessarin";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".config" / "tessarin";
+    return std::filesystem::current_path() / ".tessarin";
+}
+
+void Preferences::Open(const std::filesystem::path& directory) {
+    auto& state = State();
+    state.open = true;
+    state.directory = directory;
+    state.writeFailureReported = false;
+    Load();
+}
+
+void Preferences::Close() {
+    State().open = false;
+    State().values.clear();
+}
+
+bool Preferences::IsOpen() { return State().open; }
+
+std::filesystem::path Preferences::FilePath() { return State().directory / kFileName; }
+
+Preferences::Values& Preferences::Store() {
+    EnsureOpen();
+    return State().values;
+}
+
+int Preferences::GetInt(const std::string& key, int fallback) {
+    auto& values = Store();
+    auto it = values.find(key);
+    if (it == values.end() || !std::holds_alternative<int>(it->second)) return fallback;
+    return std::get<int>(it->second);
+}
+
+float Preferences::GetFloat(const std::string& key, float fallback) {
+    auto& values = Store();
+    auto it = values.find(key);
+    if (it == values.end() || !std::holds_alternative<float>(it->second)) return fallback;
+    return std::get<float>(it->second);
+}
+
+std::string Preferences::GetString(const std::string& key, const std::string& fallback) {
+    auto& values = Store();
+    auto it = values.find(key);
+    if (it == values.end() || !std::holds_alternative<std::string>(it->second)) return fallback;
+    return std::get<std::string>(it->second);
+}
+
+void Preferences::SetInt(const std::string& key, int value) { Set(key, value); }
+
+void Preferences::SetFloat(const std::string& key, float value) {
+    // JSON has no NaN or infinity; such a value could never be read back.
+    if (!std::isfinite(value)) throw std::invalid_argument("preference '" + key + "' must be a finite number");
+    Set(key, value);
+}
+
+void Preferences::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+bool Preferences::HasKey(const std::string& key) { return Store().count(key) != 0; }
+
+void Preferences::DeleteKey(const std::string& key) {
+    if (Store().erase(key) != 0) Write();
+}
+
+void Preferences::DeleteAll() {
+    Store().clear();
+    Write();
+}
+
+void Preferences::Set(const std::string& key, Value value) {
+    auto& values = Store();
+    auto it = values.find(key);
+    if (it != values.end() && it->second == value) return;
+    values[key] = std::move(value);
+    Write();
+}
+
+void Preferences::Write() {
+    auto& state = State();
+    try {
+        WriteFileAtomically(FilePath(), Serialize(state.values));
+        state.writeFailureReported = false;
+    } catch (const std::exception& failure) {
+        // The values stay in memory; the next change tries again.
+        if (!state.writeFailureReported) Log::Error(std::string("preferences could not be saved: ") + failure.what());
+        state.writeFailureReported = true;
+    }
+}
+
+Preferences::Values Preferences::Parse(const std::string& text) {
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw std::runtime_error(std::string("not valid JSON: ") + e.what());
+    }
+    if (!json.is_object()) throw std::runtime_error("the top level is not an object");
+    Values values;
+    for (const auto& [key, entry] : json.items()) {
+        if (!entry.is_object() || entry.size() != 1)
+            throw std::runtime_error("entry '" + key + "' is not {\"int\"|\"float\"|\"string\": value}");
+        const auto& [type, value] = *entry.items().begin();
+        if (type == "int" && value.is_number_integer()) {
+            const auto wide = value.get<long long>();
+            if (wide < INT32_MIN || wide > INT32_MAX) throw std::runtime_error("entry '" + key + "' is out of range");
+            values[key] = static_cast<int>(wide);
+        } else if (type == "float" && value.is_number()) {
+            values[key] = value.get<float>();
+        } else if (type == "string" && value.is_string()) {
+            values[key] = value.get<std::string>();
+        } else {
+            throw std::runtime_error("entry '" + key + "' has an unknown type or a value of the wrong kind");
+        }
+    }
+    return values;
+}
+
+std::string Preferences::Serialize(const Values& values) {
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value))
+            json[key] = {{"int", *i}};
+        else if (const float* f = std::get_if<float>(&value))
+            json[key] = {{"float", *f}};
+        else
+            json[key] = {{"string", std::get<std::string>(value)}};
+    }
+    return json.dump(2) + "\n";
+}
+
+}  // namespace tessarin
