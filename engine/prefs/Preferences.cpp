@@ -213,7 +213,9 @@ Preferences::Values Preferences::Parse(const std::string& text) {
     for (const auto& [key, entry] : json.items()) {
         if (!entry.is_object() || entry.size() != 1)
             throw std::runtime_error("entry '" + key + "' is not {\"int\"|\"float\"|\"string\": value}");
-        const auto& [type, value] = *entry.items().begin();
+        const auto first = entry.begin();
+        const std::string type = first.key();
+        const nlohmann::json& value = first.value();
         if (type == "int" && value.is_number_integer()) {
             const auto wide = value.get<long long>();
             if (wide < INT32_MIN || wide > INT32_MAX) throw std::runtime_error("entry '" + key + "' is out of range");
