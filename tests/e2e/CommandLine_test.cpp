@@ -1,0 +1,59 @@
+// The executable's development flags, run as a user would run them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct ProcessResult {
+    int exitCode;
+    std::string output;
+};
+
+ProcessResult Tessarin(const std::string& arguments) {
+    const std::string command = std::string(TESSARIN_BINARY_DIR) + "/tessarin " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(CommandLineTest, HelpListsTheFlags) {
+    const ProcessResult run = Tessarin("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* flag : {"--headless", "--frames", "--fixed-step", "--seed", "--prefs"})
+        EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLineTest, BadFlagsGetAClearMessageAndExitCode2) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--bogus", "unknown option '--bogus'"},
+        {"--frames", "--frames expects a value"},
+        {"--frames ten", "--frames expects a number, got 'ten'"},
+        {"--fixed-step 0", "--fixed-step expects seconds per frame"},
+        {"--seed -3", "--seed expects a number"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult run = Tessarin(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+TEST(CommandLineTest, HeadlessRunEndsAfterTheFramesAsked) {
+    const auto prefs = std::filesystem::temp_directory_path() / "tessarin-cli-prefs";
+    const ProcessResult run = Tessarin("--headless --frames 30 --fixed-step 0.016 --seed 5 --prefs " + prefs.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::filesystem::remove_all(prefs);
+}
+
+}  // namespace
