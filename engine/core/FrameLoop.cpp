@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -95,6 +96,7 @@ float FrameLoop::FixedStep() { return L().fixedStep; }
 void FrameLoop::RunFrame() {
     Time::Advance(NextDelta());
     SceneManager::ProcessLoads();
+    Physics::ReportTriggerContacts();
     RunHooks(FrameStage::Input);
     ComponentRegistry::RunStartAndUpdate();
     TaskScheduler::ResumeDue();
