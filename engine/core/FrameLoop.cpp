@@ -21,6 +21,7 @@ struct Hook {
     FrameLoop::HookId id;
     FrameStage stage;
     std::function<void()> run;
+    bool persistent;
 };
 
 struct LoopState {
@@ -80,9 +81,9 @@ float NextDelta() {
 
 }  // namespace
 
-FrameLoop::HookId FrameLoop::AddHook(FrameStage stage, std::function<void()> hook) {
+FrameLoop::HookId FrameLoop::AddHook(FrameStage stage, std::function<void()> hook, bool persistent) {
     const HookId id = ++L().nextId;
-    L().hooks.push_back({id, stage, std::move(hook)});
+    L().hooks.push_back({id, stage, std::move(hook), persistent});
     return id;
 }
 
@@ -114,7 +115,7 @@ void FrameLoop::Run(std::int64_t frames) {
 void FrameLoop::Reset() {
     SceneManager::UnloadAll();
     TaskScheduler::Clear();
-    L().hooks.clear();
+    std::erase_if(L().hooks, [](const Hook& hook) { return !hook.persistent; });
     L().clockStarted = false;
     Time::Reset();
     Application::ResetQuit();

@@ -14,7 +14,8 @@ enum class FrameStage { Input, Render, AfterFrame };
 class FrameLoop {
 public:
     using HookId = std::uint64_t;
-    static HookId AddHook(FrameStage stage, std::function<void()> hook);
+    // A persistent hook (a subsystem's) stays through Reset; others (a test's) go.
+    static HookId AddHook(FrameStage stage, std::function<void()> hook, bool persistent = false);
     static void RemoveHook(HookId id);
 
     // A fixed step (seconds per frame) makes runs repeatable; 0 uses the real clock.
@@ -25,7 +26,7 @@ public:
     // Runs until Application::Quit, or for `frames` frames when frames >= 0.
     static void Run(std::int64_t frames = -1);
 
-    // Unloads every scene, drops tasks and hooks, resets time (test isolation, shutdown).
+    // Unloads every scene, drops tasks and non-persistent hooks, resets time (test isolation, shutdown).
     static void Reset();
 
     // The longest frame the game sees; a stall (debugger, load) is not a leap in game time.
