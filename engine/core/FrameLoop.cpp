@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerEventSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -98,6 +100,8 @@ void FrameLoop::RunFrame() {
     Time::Advance(NextDelta());
     SceneManager::ProcessLoads();
     Physics::ReportTriggerContacts();
+    Input::Update();
+    PointerEventSystem::Process();
     RunHooks(FrameStage::Input);
     ComponentRegistry::RunStartAndUpdate();
     TaskScheduler::ResumeDue();
@@ -115,6 +119,8 @@ void FrameLoop::Run(std::int64_t frames) {
 void FrameLoop::Reset() {
     SceneManager::UnloadAll();
     TaskScheduler::Clear();
+    Input::Reset();
+    PointerEventSystem::Reset();
     std::erase_if(L().hooks, [](const Hook& hook) { return !hook.persistent; });
     L().clockStarted = false;
     Time::Reset();

@@ -1,6 +1,6 @@
 #pragma once
 // The frame loop. Each frame runs, in order:
-//   time advance, scene loads, trigger contacts, Input hooks, Start and Update, due frame tasks,
+//   time advance, scene loads, trigger contacts, input events and pointer callbacks, Input hooks, Start and Update, due frame tasks,
 //   LateUpdate, Render hooks, end-of-frame tasks, destruction queued with Destroy.
 // Subsystems (input, rendering, audio) join through stage hooks.
 

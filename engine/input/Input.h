@@ -1,0 +1,57 @@
+#pragma once
+// Mouse, touch and key state for the current frame, fed from SDL events.
+// Positions are in drawable pixels with the origin at the bottom left of the
+// window, y up, as the cameras expect.
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <vector>
+
+union SDL_Event;
+
+namespace tessarin {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;  // small, stable while the finger is down
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    static glm::vec2 MousePosition();
+    // 0 left, 1 right, 2 middle.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static bool MousePresent();
+
+    static int TouchCount();
+    static const Touch& GetTouch(int index);
+    static const std::vector<Touch>& Touches();
+
+    // SDL key codes (SDLK_*).
+    static bool GetKey(std::int32_t key);
+    static bool GetKeyDown(std::int32_t key);
+    static bool GetKeyUp(std::int32_t key);
+
+    // Fallback size for events that name no window (set by the window).
+    static void SetScreenSize(glm::ivec2 pixels);
+    static glm::ivec2 ScreenSize();
+
+    // The frame loop's input stage: pumps the SDL queue and updates the state.
+    static void Update();
+    // Queues one event for the next input stage (tests feed events this way).
+    static void HandleEvent(const SDL_Event& event);
+    // Cancels every touch and releases every button (focus lost, pointer left).
+    static void CancelAll();
+    static void Reset();
+
+private:
+    static void Apply(const SDL_Event& event);
+};
+
+}  // namespace tessarin
