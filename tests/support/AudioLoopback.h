@@ -67,12 +67,18 @@ protected:
         for (float s : samples) peak = std::max(peak, std::fabs(s));
         return peak;
     }
-    // Rising zero crossings per second of a mono signal: its pitch, for a tone.
+    // The pitch of a mono tone: rising zero crossings, timed between the first and the last.
     static double Frequency(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+        double first = -1.0, last = -1.0;
         int crossings = 0;
-        for (std::size_t i = from + 1; i < to && i < samples.size(); ++i)
-            if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) ++crossings;
-        return crossings * static_cast<double>(kRate) / static_cast<double>(to - from);
+        for (std::size_t i = from + 1; i < to && i < samples.size(); ++i) {
+            if (!(samples[i - 1] < 0.0f && samples[i] >= 0.0f)) continue;
+            const double at = static_cast<double>(i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]);
+            if (first < 0) first = at;
+            last = at;
+            ++crossings;
+        }
+        return crossings < 2 ? 0.0 : (crossings - 1) * static_cast<double>(kRate) / (last - first);
     }
 
     static std::shared_ptr<const AudioClip> Tone(double hertz, double seconds, double amplitude = 0.5) {
