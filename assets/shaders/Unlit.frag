@@ -1,0 +1,6 @@
+// Colour and texture without lighting.
+in vec2 v_UV;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+out vec4 o_Color;
+void main() { o_Color = texture(_MainTex, v_UV) * _Color; }

@@ -1,0 +1,62 @@
+#include "engine/render/GraphicsDevice.h"
+
+#include "engine/render/GL.h"
+#include "engine/render/Texture2D.h"
+
+namespace tessarin {
+namespace {
+
+// Plain values: GPU objects held in static caches check them while the
+// program exits, after any non-trivial static might be gone.
+std::uint64_t g_generation = 0;
+bool g_hasContext = false;
+
+std::shared_ptr<Texture2D> SolidTexture(const char* name, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    texture->Name = name;
+    texture->SetPixels({r, g, b, a});
+    return texture;
+}
+
+}  // namespace
+
+bool GraphicsDevice::HasContext() { return g_hasContext; }
+std::uint64_t GraphicsDevice::Generation() { return g_generation; }
+bool GraphicsDevice::IsCurrent(std::uint64_t generation) {
+    return g_hasContext && generation != 0 && generation == g_generation;
+}
+
+void GraphicsDevice::ContextCreated() {
+    ++g_generation;
+    g_hasContext = true;
+}
+
+void GraphicsDevice::ContextDestroyed() { g_hasContext = false; }
+
+std::string GraphicsDevice::Description() {
+    if (!g_hasContext) return "no graphics context";
+    const auto text = [](GLenum name) {
+        const auto* value = glGetString(name);
+        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("?");
+    };
+    return text(GL_VERSION) + " | " + text(GL_RENDERER);
+}
+
+const std::shared_ptr<Texture2D>& GraphicsDevice::WhiteTexture() {
+    static const auto texture = SolidTexture("white", 255, 255, 255, 255);
+    return texture;
+}
+const std::shared_ptr<Texture2D>& GraphicsDevice::BlackTexture() {
+    static const auto texture = SolidTexture("black", 0, 0, 0, 255);
+    return texture;
+}
+const std::shared_ptr<Texture2D>& GraphicsDevice::ClearTexture() {
+    static const auto texture = SolidTexture("clear", 0, 0, 0, 0);
+    return texture;
+}
+const std::shared_ptr<Texture2D>& GraphicsDevice::NormalTexture() {
+    static const auto texture = SolidTexture("normal", 128, 128, 255, 255);
+    return texture;
+}
+
+}  // namespace tessarin

@@ -1,0 +1,104 @@
+#include "engine/render/RenderTexture.h"
+
+#include <algorithm>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/GraphicsDevice.h"
+
+namespace tessarin {
+
+RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTextureFormat format)
+    : _width(width), _height(height), _depthBits(depthBits), _format(format) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+        throw ArgumentOutOfRangeError("size", std::to_string(width) + "x" + std::to_string(height));
+    if (depthBits != 0 && depthBits != 16 && depthBits != 24)
+        throw ArgumentOutOfRangeError("depthBits", std::to_string(depthBits));
+    Filter = FilterMode::Bilinear;
+    Wrap = TextureWrapMode::Clamp;
+}
+
+RenderTexture::~RenderTexture() { Release(); }
+
+bool RenderTexture::IsCreated() const { return GraphicsDevice::IsCurrent(_generation); }
+
+bool RenderTexture::Create() {
+    if (_destroyed) throw NullReferenceError("render texture '" + Name + "' was destroyed");
+    if (IsCreated()) return true;
+    if (!GraphicsDevice::HasContext()) return false;
+    _generation = GraphicsDevice::Generation();
+    glGenTextures(1, &_color);
+    glBindTexture(GL_TEXTURE_2D, _color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    ApplySampling(false);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
+    if (_depthBits > 0) {
+        glGenRenderbuffers(1, &_depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, _depthBits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, _width, _height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    }
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    // A new target starts cleared, not with whatever the driver left in it.
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | (_depthBits > 0 ? GL_DEPTH_BUFFER_BIT : 0));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("render texture '" + Name + "' (" + std::to_string(_width) + "x" + std::to_string(_height) +
+                   ") cannot be made: framebuffer status " + std::to_string(status));
+        Release();
+        return false;
+    }
+    return true;
+}
+
+void RenderTexture::Release() {
+    if (GraphicsDevice::IsCurrent(_generation)) {
+        glDeleteFramebuffers(1, &_framebuffer);
+        glDeleteTextures(1, &_color);
+        if (_depth) glDeleteRenderbuffers(1, &_depth);
+    }
+    _framebuffer = _color = _depth = 0;
+    _generation = 0;
+}
+
+void RenderTexture::Destroy() {
+    Release();
+    _destroyed = true;
+}
+
+unsigned RenderTexture::Handle() {
+    if (_destroyed || !Create()) return 0;
+    glBindTexture(GL_TEXTURE_2D, _color);
+    ApplySampling(false);
+    return _color;
+}
+
+bool RenderTexture::BindTarget() {
+    if (!Create()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    return true;
+}
+
+std::vector<std::uint8_t> RenderTexture::ReadPixels() {
+    if (_destroyed || !IsCreated()) return {};
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    std::vector<std::uint8_t> topDown(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(_width) * 4;
+    for (int y = 0; y < _height; ++y)
+        std::copy_n(&bottomUp[static_cast<std::size_t>(_height - 1 - y) * row], row, &topDown[static_cast<std::size_t>(y) * row]);
+    return topDown;
+}
+
+}  // namespace tessarin

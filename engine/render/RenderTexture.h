@@ -1,0 +1,51 @@
+#pragma once
+// A texture that cameras and command buffers draw into, with an optional
+// depth buffer. Its GPU storage is made on first use; Release frees it (it is
+// made again when next used) and Destroy frees it for good.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace tessarin {
+
+enum class RenderTextureFormat { ARGB32 };
+
+class RenderTexture : public Texture {
+public:
+    // depthBits: 0 (no depth buffer), 16 or 24.
+    RenderTexture(int width, int height, int depthBits = 24, RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    ~RenderTexture() override;
+
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
+    int Depth() const { return _depthBits; }
+    RenderTextureFormat Format() const { return _format; }
+
+    // Makes the GPU storage now; false without a graphics context.
+    bool Create();
+    bool IsCreated() const;
+    void Release();
+    void Destroy();
+    bool IsDestroyed() const { return _destroyed; }
+
+    // The current contents, RGBA 8 bits, rows from the top; empty when not created.
+    std::vector<std::uint8_t> ReadPixels();
+
+    unsigned Handle() override;
+    // ---- renderer side ----
+    // Binds the framebuffer for drawing; false when it cannot be made.
+    bool BindTarget();
+
+private:
+    int _width;
+    int _height;
+    int _depthBits;
+    RenderTextureFormat _format;
+    bool _destroyed = false;
+    std::uint64_t _generation = 0;
+    unsigned _framebuffer = 0, _color = 0, _depth = 0;
+};
+
+}  // namespace tessarin

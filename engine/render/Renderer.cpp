@@ -1,0 +1,618 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GL.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Window.h"
+#include "engine/scene/GameObject.h"
+
+namespace tessarin {
+namespace {
+
+// What every draw of one camera pass shares.
+struct Pass {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    std::uint64_t serial = 0;
+};
+
+struct ShadowMap {
+    std::uint64_t generation = 0;
+    GLuint framebuffer = 0;
+    GLuint depth = 0;
+    int size = 0;
+    bool active = false;  // a light casts shadows this frame
+    glm::mat4 lightViewProjection{1.0f};
+    std::int64_t frame = -1;
+    float strength = 1.0f;
+};
+
+struct RenderState {
+    BlendMode blend = BlendMode::Opaque;
+    bool zWrite = true;
+    CompareFunction zTest = CompareFunction::LessEqual;
+    CullMode cull = CullMode::Back;
+    bool mirrored = false;
+    bool valid = false;
+};
+
+struct ParticleBuffers {
+    std::uint64_t generation = 0;
+    GLuint vao = 0, quad = 0, instances = 0;
+};
+
+struct State {
+    std::vector<MeshRenderer*> renderers;
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<ParticleSystem*> particles;
+    RenderStats stats;
+    RenderStats last;
+    ShadowMap shadow;
+    RenderState gl;
+    ParticleBuffers particleBuffers;
+    std::uint64_t passSerial = 0;
+    std::unordered_map<const Shader*, std::uint64_t> shaderPass;
+    std::shared_ptr<Shader> shadowCaster;
+    bool shadowCasterFailed = false;
+    std::vector<float> instanceData;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+template <typename T>
+void AddUnique(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+bool InMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0; }
+
+Light* ShadowLight() {
+    for (Light* light : S().lights)
+        if (light->Shadows != LightShadows::None) return light;
+    return nullptr;
+}
+
+Light* MainLight() { return S().lights.empty() ? nullptr : S().lights.front(); }
+
+void ApplyRenderState(const Material& material, bool mirrored) {
+    RenderState& gl = S().gl;
+    if (!gl.valid || gl.blend != material.Blend) {
+        switch (material.Blend) {
+            case BlendMode::Opaque: glDisable(GL_BLEND); break;
+            case BlendMode::Alpha:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendMode::Additive:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                break;
+        }
+        gl.blend = material.Blend;
+    }
+    if (!gl.valid || gl.zWrite != material.ZWrite) {
+        glDepthMask(material.ZWrite ? GL_TRUE : GL_FALSE);
+        gl.zWrite = material.ZWrite;
+    }
+    if (!gl.valid || gl.zTest != material.ZTest) {
+        glDepthFunc(material.ZTest == CompareFunction::Always ? GL_ALWAYS
+                    : material.ZTest == CompareFunction::Less ? GL_LESS
+                                                               : GL_LEQUAL);
+        gl.zTest = material.ZTest;
+    }
+    if (!gl.valid || gl.cull != material.Cull) {
+        if (material.Cull == CullMode::Off) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(material.Cull == CullMode::Back ? GL_BACK : GL_FRONT);
+        }
+        gl.cull = material.Cull;
+    }
+    if (!gl.valid || gl.mirrored != mirrored) {
+        // Faces wind clockwise seen from the front; a mirroring transform turns that round.
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        gl.mirrored = mirrored;
+    }
+    gl.valid = true;
+}
+
+void SetMatrix(Shader& shader, const char* name, const glm::mat4& value) {
+    const int location = shader.UniformLocation(name);
+    if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
+}
+void SetVec3(Shader& shader, const char* name, const glm::vec3& value) {
+    const int location = shader.UniformLocation(name);
+    if (location >= 0) glUniform3fv(location, 1, glm::value_ptr(value));
+}
+void SetFloat(Shader& shader, const char* name, float value) {
+    const int location = shader.UniformLocation(name);
+    if (location >= 0) glUniform1f(location, value);
+}
+
+void ApplyPassUniforms(Shader& shader, const Pass& pass) {
+    auto& seen = S().shaderPass[&shader];
+    if (seen == pass.serial) return;
+    seen = pass.serial;
+    SetMatrix(shader, "u_View", pass.view);
+    SetMatrix(shader, "u_Projection", pass.projection);
+    SetMatrix(shader, "u_ViewProjection", pass.viewProjection);
+    SetVec3(shader, "u_CameraPosition", pass.cameraPosition);
+    SetFloat(shader, "u_Time", Time::GameTime());
+    Light* light = MainLight();
+    const glm::vec3 towardLight = light ? -light->Direction() : glm::vec3(0, 1, 0);
+    const glm::vec3 lightColor = light ? glm::vec3(light->LightColor) * light->Intensity : glm::vec3(0.0f);
+    SetVec3(shader, "u_LightDirection", glm::normalize(towardLight));
+    SetVec3(shader, "u_LightColor", lightColor);
+    SetVec3(shader, "u_AmbientSky", glm::vec3(RenderSettings::AmbientSky));
+    SetVec3(shader, "u_AmbientGround", glm::vec3(RenderSettings::AmbientGround));
+    const ShadowMap& shadow = S().shadow;
+    SetMatrix(shader, "u_LightViewProjection", shadow.lightViewProjection);
+    SetFloat(shader, "u_ShadowsEnabled", shadow.active ? 1.0f : 0.0f);
+    SetFloat(shader, "u_ShadowStrength", shadow.strength);
+    SetFloat(shader, "u_ShadowTexel", shadow.size > 0 ? 1.0f / static_cast<float>(shadow.size) : 0.0f);
+}
+
+void BindTextures(Shader& shader, const Material& material) {
+    for (const auto& sampler : shader.Samplers()) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(sampler.unit));
+        if (sampler.shadow) {
+            glBindTexture(GL_TEXTURE_2D, S().shadow.depth);
+            continue;
+        }
+        unsigned handle = 0;
+        if (auto texture = material.GetTexture(sampler.name)) handle = texture->Handle();
+        if (handle == 0 && sampler.fallback) handle = sampler.fallback->Handle();
+        glBindTexture(GL_TEXTURE_2D, handle);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void ApplyMaterialUniforms(Shader& shader, const Material& material) {
+    for (const auto& [name, color] : material.Colors()) {
+        const int location = shader.UniformLocation(name);
+        if (location >= 0) glUniform4fv(location, 1, glm::value_ptr(color));
+    }
+    for (const auto& [name, value] : material.Floats()) {
+        const int location = shader.UniformLocation(name);
+        if (location >= 0) glUniform1f(location, value);
+    }
+}
+
+void CountDraw(std::size_t indexCount, bool shadow) {
+    auto& stats = S().stats;
+    ++stats.DrawCalls;
+    if (shadow) ++stats.ShadowDrawCalls;
+    stats.Triangles += static_cast<long long>(indexCount / 3);
+}
+
+// One sub-mesh with one material; the shared path of renderers and command buffers.
+void DrawMesh(Mesh& mesh, int subMesh, const glm::mat4& model, Material& material, const Pass& pass, bool receiveShadows) {
+    Shader& shader = *material.GetShader();
+    if (!mesh.Bind()) return;
+    const std::size_t count = mesh.SubMeshIndexCount(subMesh);
+    if (count == 0) return;
+    if (!shader.Use()) return;
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    ApplyRenderState(material, mirrored);
+    ApplyPassUniforms(shader, pass);
+    SetMatrix(shader, "u_Model", model);
+    const int normalMatrix = shader.UniformLocation("u_NormalMatrix");
+    if (normalMatrix >= 0) {
+        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
+    }
+    SetFloat(shader, "u_ReceiveShadows", receiveShadows ? 1.0f : 0.0f);
+    ApplyMaterialUniforms(shader, material);
+    BindTextures(shader, material);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(mesh.SubMeshOffset(subMesh) * sizeof(std::uint32_t)));
+    CountDraw(count, false);
+}
+
+// ---- shadows ----
+
+void EnsureShadowTarget(int size) {
+    ShadowMap& shadow = S().shadow;
+    if (GraphicsDevice::IsCurrent(shadow.generation) && shadow.size == size) return;
+    if (GraphicsDevice::IsCurrent(shadow.generation)) {
+        glDeleteFramebuffers(1, &shadow.framebuffer);
+        glDeleteTextures(1, &shadow.depth);
+    }
+    shadow.generation = GraphicsDevice::Generation();
+    shadow.size = size;
+    glGenTextures(1, &shadow.depth);
+    glBindTexture(GL_TEXTURE_2D, shadow.depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    // Linear comparison gives each tap a filtered result; the shaders add a kernel on top.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float border[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow.depth, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool CastsShadow(const MeshRenderer& renderer) { return renderer.ShadowCasting != ShadowCastingMode::Off; }
+
+void RenderShadowMap() {
+    State& s = S();
+    ShadowMap& shadow = s.shadow;
+    Light* light = ShadowLight();
+    EnsureShadowTarget(light ? std::clamp(light->ShadowResolution, 256, 8192) : 1);
+    shadow.active = false;
+    shadow.frame = Time::FrameCount();
+    if (!light) return;
+    if (!s.shadowCaster && !s.shadowCasterFailed) {
+        try {
+            s.shadowCaster = Shader::Find("ShadowCaster");
+        } catch (const std::exception& failure) {
+            s.shadowCasterFailed = true;
+            Log::Error(std::string("shadows are off: ") + failure.what());
+        }
+    }
+    if (!s.shadowCaster || !s.shadowCaster->Use()) return;
+
+    // Fit the light's box around everything that casts or receives.
+    bool any = false;
+    Bounds scene;
+    for (MeshRenderer* renderer : s.renderers) {
+        if (!renderer->DrawnMesh() || (!CastsShadow(*renderer) && !renderer->ReceiveShadows)) continue;
+        const Bounds b = renderer->WorldBounds();
+        if (!any) scene = b;
+        else scene.Encapsulate(b);
+        any = true;
+    }
+    if (!any) return;
+    const glm::vec3 direction = glm::normalize(light->Direction());
+    const float radius = std::max(glm::length(scene.Extents), 1e-3f);
+    const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAt(scene.Center - direction * radius * 2.0f, scene.Center, up);
+    glm::vec3 min(1e30f), max(-1e30f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 offset((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec3 p(view * glm::vec4(scene.Center + scene.Extents * offset, 1.0f));
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    const float margin = radius * 0.02f + 1e-3f;
+    const glm::mat4 projection =
+        glm::ortho(min.x - margin, max.x + margin, min.y - margin, max.y + margin, -max.z - margin, -min.z + margin);
+    shadow.lightViewProjection = projection * view;
+    shadow.strength = std::clamp(light->ShadowStrength, 0.0f, 1.0f);
+    shadow.active = true;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer);
+    glViewport(0, 0, shadow.size, shadow.size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Both faces: the tiles' thin plates must shadow from either side.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    s.gl.valid = false;
+    Shader& caster = *s.shadowCaster;
+    SetMatrix(caster, "u_LightViewProjection", shadow.lightViewProjection);
+    for (MeshRenderer* renderer : s.renderers) {
+        if (!CastsShadow(*renderer)) continue;
+        auto mesh = renderer->DrawnMesh();
+        if (!mesh || !mesh->Bind()) continue;
+        // Transparent materials cast no shadow.
+        bool opaque = false;
+        for (const auto& material : renderer->SharedMaterials) opaque = opaque || (material && !material->IsTransparent());
+        if (!opaque) continue;
+        SetMatrix(caster, "u_Model", renderer->GetTransform().LocalToWorldMatrix());
+        for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+            const std::size_t count = mesh->SubMeshIndexCount(sub);
+            if (count == 0) continue;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(mesh->SubMeshOffset(sub) * sizeof(std::uint32_t)));
+            CountDraw(count, true);
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void EnsureShadowMap() {
+    if (S().shadow.frame != Time::FrameCount() || !GraphicsDevice::IsCurrent(S().shadow.generation)) RenderShadowMap();
+}
+
+// ---- particles ----
+
+void EnsureParticleBuffers() {
+    ParticleBuffers& b = S().particleBuffers;
+    if (GraphicsDevice::IsCurrent(b.generation)) return;
+    b.generation = GraphicsDevice::Generation();
+    glGenVertexArrays(1, &b.vao);
+    glGenBuffers(1, &b.quad);
+    glGenBuffers(1, &b.instances);
+    glBindVertexArray(b.vao);
+    // Corner offsets in the quad's plane and their UVs.
+    const float quad[] = {-0.5f, -0.5f, 0.0f, 0.0f, 0.5f, -0.5f, 1.0f, 0.0f, -0.5f, 0.5f, 0.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f};
+    glBindBuffer(GL_ARRAY_BUFFER, b.quad);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, b.instances);
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribDivisor(5, 1);
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(6, 1);
+    glBindVertexArray(0);
+}
+
+void DrawParticles(ParticleSystem& system, const Pass& pass) {
+    if (system.ParticleCount() == 0) return;
+    std::shared_ptr<Material> material;
+    try {
+        material = system.DrawMaterial();
+    } catch (const std::exception& failure) {
+        static bool reported = false;
+        if (!reported) Log::Error(std::string("particles cannot be drawn: ") + failure.what());
+        reported = true;
+        return;
+    }
+    Shader& shader = *material->GetShader();
+    if (!shader.Use()) return;
+    EnsureParticleBuffers();
+    auto& data = S().instanceData;
+    data.clear();
+    for (const auto& particle : system.Particles()) {
+        const Color color = system.ColorOf(particle);
+        const float values[] = {particle.Position.x, particle.Position.y, particle.Position.z, system.SizeOf(particle),
+                                color.r, color.g, color.b, color.a};
+        data.insert(data.end(), std::begin(values), std::end(values));
+    }
+    ApplyRenderState(*material, false);
+    ApplyPassUniforms(shader, pass);
+    ApplyMaterialUniforms(shader, *material);
+    BindTextures(shader, *material);
+    ParticleBuffers& b = S().particleBuffers;
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    const auto count = static_cast<GLsizei>(system.ParticleCount());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    auto& stats = S().stats;
+    ++stats.DrawCalls;
+    stats.Triangles += 2LL * count;
+}
+
+// ---- cameras ----
+
+bool BindCameraTarget(Camera& camera) {
+    if (camera.TargetTexture) {
+        if (camera.TargetTexture->IsDestroyed() || !camera.TargetTexture->BindTarget()) return false;
+        glViewport(0, 0, camera.TargetTexture->Width(), camera.TargetTexture->Height());
+        return true;
+    }
+    if (!Window::IsOpen()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Window::Width(), Window::Height());
+    return true;
+}
+
+void RunCommandBuffers(Camera& camera, CameraEvent event, const Pass& pass) {
+    for (const auto& buffer : camera.GetCommandBuffers(event)) {
+        for (const auto& command : buffer->Commands()) {
+            if (const auto* target = std::get_if<CommandBuffer::SetTarget>(&command)) {
+                bool bound = false;
+                if (target->target.Texture) {
+                    bound = target->target.Texture->BindTarget();
+                    if (bound) glViewport(0, 0, target->target.Texture->Width(), target->target.Texture->Height());
+                } else {
+                    bound = BindCameraTarget(camera);
+                }
+                if (bound && target->load == RenderBufferLoadAction::Clear) {
+                    glClearColor(0, 0, 0, 0);
+                    glDepthMask(GL_TRUE);
+                    S().gl.valid = false;
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                }
+            } else if (const auto* clear = std::get_if<CommandBuffer::ClearTarget>(&command)) {
+                GLbitfield bits = 0;
+                if (clear->color) {
+                    glClearColor(clear->background.r, clear->background.g, clear->background.b, clear->background.a);
+                    bits |= GL_COLOR_BUFFER_BIT;
+                }
+                if (clear->depth) {
+                    glDepthMask(GL_TRUE);
+                    S().gl.valid = false;
+                    bits |= GL_DEPTH_BUFFER_BIT;
+                }
+                if (bits) glClear(bits);
+            } else if (const auto* draw = std::get_if<CommandBuffer::Draw>(&command)) {
+                DrawMesh(*draw->mesh, draw->subMesh, draw->matrix, *draw->material, pass, false);
+            }
+        }
+        BindCameraTarget(camera);
+    }
+}
+
+struct Item {
+    MeshRenderer* renderer = nullptr;
+    ParticleSystem* particles = nullptr;
+    Mesh* mesh = nullptr;
+    Material* material = nullptr;
+    int subMesh = 0;
+    glm::mat4 model{1.0f};
+    float depth = 0.0f;
+};
+
+void RenderCameraNow(Camera& camera) {
+    if (!GraphicsDevice::HasContext()) return;
+    State& s = S();
+    EnsureShadowMap();
+    if (!BindCameraTarget(camera)) return;
+    ++s.stats.Cameras;
+
+    Pass pass;
+    pass.view = camera.WorldToCameraMatrix();
+    pass.projection = camera.ProjectionMatrix();
+    pass.viewProjection = pass.projection * pass.view;
+    pass.cameraPosition = camera.GetTransform().Position();
+    pass.serial = ++s.passSerial;
+
+    glEnable(GL_DEPTH_TEST);
+    s.gl.valid = false;
+    glDepthMask(GL_TRUE);
+    if (camera.ClearFlags == CameraClearFlags::SolidColor) {
+        const Color& c = camera.BackgroundColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.ClearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    RunCommandBuffers(camera, CameraEvent::BeforeForwardOpaque, pass);
+
+    std::vector<Item> opaque, transparent;
+    for (MeshRenderer* renderer : s.renderers) {
+        if (!InMask(camera.CullingMask, renderer->Owner().Layer())) continue;
+        if (renderer->ShadowCasting == ShadowCastingMode::ShadowsOnly) continue;
+        auto mesh = renderer->DrawnMesh();
+        if (!mesh || renderer->SharedMaterials.empty()) continue;
+        const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
+        const float depth = -(pass.view * glm::vec4(mesh->GetBounds().Transformed(model).Center, 1.0f)).z;
+        for (int sub = 0; sub < std::max(1, mesh->SubMeshCount()); ++sub) {
+            const auto& list = renderer->SharedMaterials;
+            Material* material = list[std::min(static_cast<std::size_t>(sub), list.size() - 1)].get();
+            if (!material) continue;
+            Item item{renderer, nullptr, mesh.get(), material, sub, model, depth};
+            (material->IsTransparent() ? transparent : opaque).push_back(item);
+        }
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        if (a.material->Queue != b.material->Queue) return a.material->Queue < b.material->Queue;
+        if (a.material->GetShader() != b.material->GetShader()) return a.material->GetShader() < b.material->GetShader();
+        return a.material < b.material;
+    });
+    for (const Item& item : opaque) DrawMesh(*item.mesh, item.subMesh, item.model, *item.material, pass, item.renderer->ReceiveShadows);
+
+    RunCommandBuffers(camera, CameraEvent::AfterForwardOpaque, pass);
+
+    for (ParticleSystem* system : s.particles) {
+        if (!InMask(camera.CullingMask, system->Owner().Layer()) || system->ParticleCount() == 0) continue;
+        Item item;
+        item.particles = system;
+        item.depth = -(pass.view * glm::vec4(system->GetTransform().Position(), 1.0f)).z;
+        transparent.push_back(item);
+    }
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
+        const int qa = a.material ? a.material->Queue : RenderQueue::Transparent;
+        const int qb = b.material ? b.material->Queue : RenderQueue::Transparent;
+        if (qa != qb) return qa < qb;
+        return a.depth > b.depth;
+    });
+    for (const Item& item : transparent) {
+        if (item.particles)
+            DrawParticles(*item.particles, pass);
+        else
+            DrawMesh(*item.mesh, item.subMesh, item.model, *item.material, pass, item.renderer->ReceiveShadows);
+    }
+
+    RunCommandBuffers(camera, CameraEvent::AfterEverything, pass);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    s.gl.valid = false;
+}
+
+}  // namespace
+
+void Renderer::Register(MeshRenderer* renderer) { AddUnique(S().renderers, renderer); }
+void Renderer::Unregister(MeshRenderer* renderer) { std::erase(S().renderers, renderer); }
+void Renderer::Register(Camera* camera) { AddUnique(S().cameras, camera); }
+void Renderer::Unregister(Camera* camera) { std::erase(S().cameras, camera); }
+void Renderer::Register(Light* light) { AddUnique(S().lights, light); }
+void Renderer::Unregister(Light* light) { std::erase(S().lights, light); }
+void Renderer::Register(ParticleSystem* system) { AddUnique(S().particles, system); }
+void Renderer::Unregister(ParticleSystem* system) { std::erase(S().particles, system); }
+
+const std::vector<Camera*>& Renderer::Cameras() { return S().cameras; }
+std::size_t Renderer::RendererCount() { return S().renderers.size(); }
+
+const RenderStats& Renderer::Stats() { return S().stats; }
+const RenderStats& Renderer::LastFrameStats() { return S().last; }
+
+void Renderer::RenderCamera(Camera& camera) {
+    try {
+        RenderCameraNow(camera);
+    } catch (...) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        S().gl.valid = false;
+        throw;
+    }
+}
+
+void Renderer::RenderFrame() {
+    State& s = S();
+    s.stats = RenderStats{};
+    if (!GraphicsDevice::HasContext()) return;
+    RenderShadowMap();
+    std::vector<Camera*> order = s.cameras;
+    std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) {
+        const bool ta = a->TargetTexture != nullptr, tb = b->TargetTexture != nullptr;
+        if (ta != tb) return ta;
+        return a->Depth < b->Depth;
+    });
+    const bool anyOnScreen =
+        std::any_of(order.begin(), order.end(), [](const Camera* c) { return c->TargetTexture == nullptr; });
+    if (Window::IsOpen() && !anyOnScreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, Window::Width(), Window::Height());
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* camera : order) {
+        try {
+            RenderCamera(*camera);
+        } catch (const std::exception& failure) {
+            Log::Exception(failure, "rendering camera '" + camera->Owner().Name() + "'");
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ScreenCapture::FrameRendered();
+    s.last = s.stats;
+}
+
+}  // namespace tessarin

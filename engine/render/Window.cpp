@@ -1,0 +1,206 @@
+#include "engine/render/Window.h"
+
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+
+#include "engine/core/Application.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Renderer.h"
+
+namespace tessarin {
+namespace {
+
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    FrameLoop::HookId inputHook = 0;
+    FrameLoop::HookId renderHook = 0;
+    std::map<std::uint64_t, Window::EventListener> listeners;
+    std::uint64_t nextListener = 0;
+};
+
+WindowState& W() {
+    static WindowState state;
+    return state;
+}
+
+// Keep the GL driver loaded once its last context is gone: reopening a window
+// (tests do) skips loading it again, and its one-time allocations stay
+// reachable instead of showing up as leaks of an unloaded library.
+int PinDriver(dl_phdr_info* info, std::size_t, void*) {
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+void JoinFrameLoop() {
+    auto& w = W();
+    FrameLoop::RemoveHook(w.inputHook);
+    FrameLoop::RemoveHook(w.renderHook);
+    // Persistent: the window outlives FrameLoop::Reset between tests.
+    w.inputHook = FrameLoop::AddHook(FrameStage::Input, [] { Window::PumpEvents(); }, true);
+    w.renderHook = FrameLoop::AddHook(
+        FrameStage::Render,
+        [] {
+            Renderer::RenderFrame();
+            Window::Present();
+        },
+        true);
+}
+
+SDL_GLContext CreateContext(SDL_Window* window) {
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return nullptr;
+    if (epoxy_gl_version() < 33) {
+        SDL_GL_DeleteContext(context);
+        SDL_SetError("OpenGL 3.3 is not available (got %d.%d)", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    return context;
+}
+
+}  // namespace
+
+glm::ivec2 Window::DefaultSize() {
+    const glm::ivec2 preferred(1280, 720);
+    // The offscreen driver's display is made up; only a real one limits the size.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0) return preferred;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return preferred;
+    if (usable.w >= preferred.x && usable.h >= preferred.y) return preferred;
+    const int width = std::min(usable.w, usable.h * 16 / 9);
+    return {width, width * 9 / 16};
+}
+
+void Window::Open(const WindowOptions& options) {
+    auto& w = W();
+    if (w.window) {
+        if (options.width > 0 && options.height > 0) SetSize(options.width, options.height);
+        JoinFrameLoop();
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("cannot start the video system");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    const glm::ivec2 size = options.width > 0 && options.height > 0 ? glm::ivec2(options.width, options.height) : DefaultSize();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Multisampling when the driver offers it, else a plain picture.
+    for (int samples : {options.samples, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+        if (w.window) {
+            w.context = CreateContext(w.window);
+            if (w.context) break;
+            SDL_DestroyWindow(w.window);
+            w.window = nullptr;
+        }
+        if (samples == 0) break;
+    }
+    if (!w.window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Fail("cannot open an OpenGL 3.3 window");
+    }
+    dl_iterate_phdr(PinDriver, nullptr);
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    GraphicsDevice::ContextCreated();
+    Application::ApplySleepTimeout();
+    Log::Info("graphics: " + GraphicsDevice::Description());
+    JoinFrameLoop();
+}
+
+void Window::Close() {
+    auto& w = W();
+    FrameLoop::RemoveHook(w.inputHook);
+    FrameLoop::RemoveHook(w.renderHook);
+    w.inputHook = w.renderHook = 0;
+    if (!w.window) return;
+    GraphicsDevice::ContextDestroyed();
+    SDL_GL_DeleteContext(w.context);
+    SDL_DestroyWindow(w.window);
+    w.context = nullptr;
+    w.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::IsOpen() { return W().window != nullptr; }
+
+int Window::Width() {
+    if (!W().window) return DefaultSize().x;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(W().window, &width, &height);
+    return width;
+}
+
+int Window::Height() {
+    if (!W().window) return DefaultSize().y;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(W().window, &width, &height);
+    return height;
+}
+
+bool Window::IsFullscreen() {
+    return W().window && (SDL_GetWindowFlags(W().window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (!W().window || fullscreen == IsFullscreen()) return;
+    if (SDL_SetWindowFullscreen(W().window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+}
+
+void Window::ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+
+void Window::SetSize(int width, int height) {
+    if (!W().window || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(W().window, width, height);
+}
+
+void Window::PumpEvents() {
+    auto& w = W();
+    if (!w.window) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) Application::Quit();
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+            const bool altEnter = (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+                                  (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (event.key.keysym.sym == SDLK_F11 || altEnter) ToggleFullscreen();
+        }
+        // Copy: a listener may add or remove listeners.
+        const auto listeners = w.listeners;
+        for (const auto& [id, listener] : listeners) listener(event);
+    }
+}
+
+void Window::Present() {
+    if (W().window) SDL_GL_SwapWindow(W().window);
+}
+
+std::uint64_t Window::AddEventListener(EventListener listener) {
+    const std::uint64_t id = ++W().nextListener;
+    W().listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Window::RemoveEventListener(std::uint64_t id) { W().listeners.erase(id); }
+
+}  // namespace tessarin

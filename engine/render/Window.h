@@ -1,0 +1,56 @@
+#pragma once
+// The one window and its OpenGL 3.3 core context (SDL2). Opening it joins the
+// frame loop: window events are read at the Input stage, and the Render stage
+// draws every camera and shows the picture. F11 and Alt+Enter toggle
+// fullscreen; closing the window quits the application.
+
+#include <cstdint>
+#include <functional>
+#include <glm/vec2.hpp>
+#include <string>
+
+union SDL_Event;
+
+namespace tessarin {
+
+struct WindowOptions {
+    int width = 0;  // 0: the default size
+    int height = 0;
+    std::string title = "Tessarin";
+    bool fullscreen = false;
+    bool vsync = true;
+    int samples = 4;  // multisampling of the window's picture; 0 for none
+};
+
+class Window {
+public:
+    // Opens the window, or joins an open one to the frame loop again (after
+    // FrameLoop::Reset). Throws std::runtime_error with SDL's reason on failure.
+    static void Open(const WindowOptions& options = {});
+    static void Close();
+    static bool IsOpen();
+
+    // The picture's size in pixels (high-DPI screens give more pixels than
+    // window units). Without a window, the default size.
+    static int Width();
+    static int Height();
+    // 1280 x 720, or the largest 16:9 size that fits the display's usable area.
+    static glm::ivec2 DefaultSize();
+
+    static bool IsFullscreen();
+    static void SetFullscreen(bool fullscreen);
+    static void ToggleFullscreen();
+    static void SetSize(int width, int height);
+
+    // Reads pending events; the Input stage calls this.
+    static void PumpEvents();
+    // Shows the drawn picture.
+    static void Present();
+
+    // Every SDL event read, for the input system.
+    using EventListener = std::function<void(const SDL_Event&)>;
+    static std::uint64_t AddEventListener(EventListener listener);
+    static void RemoveEventListener(std::uint64_t id);
+};
+
+}  // namespace tessarin

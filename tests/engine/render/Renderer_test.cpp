@@ -1,0 +1,265 @@
+// Pictures read back from the real renderer on the offscreen GL context.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/TextureLoader.h"
+#include "engine/core/Errors.h"
+#include "engine/render/CommandBuffer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Texture2D.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace tessarin {
+namespace {
+
+class RendererTest : public RenderTest {
+protected:
+    static std::shared_ptr<Material> Unlit(const Color& color) {
+        auto material = std::make_shared<Material>(Shader::Find("Unlit"));
+        material->SetColor(color);
+        return material;
+    }
+};
+
+TEST_F(RendererTest, LitFacesShadowedGroundAndClearColourDiffer) {
+    constexpr int size = 128;
+    RenderSettings::AmbientSky = RenderSettings::AmbientGround = Color(0.3f, 0.3f, 0.3f, 1.0f);
+    Drawn("Ground", Quad(1.5f), Lit(Color(0.7f, 0.7f, 0.7f, 1.0f)));
+    Drawn("Box", Box(glm::vec3(0.5f)), Lit(Color(0.9f, 0.1f, 0.1f, 1.0f)), {0, 0.5f, 0});
+    // Two panels above the ground, one turned toward the light and one away from it.
+    auto towardLight = Drawn("Toward", Quad(0.4f), Lit(Color(0.7f, 0.7f, 0.7f, 1.0f)), {-1.0f, 0.3f, 1.1f});
+    towardLight->GetTransform().SetRotation(Euler(0, 0, 60));
+    auto awayFromLight = Drawn("Away", Quad(0.4f), Lit(Color(0.7f, 0.7f, 0.7f, 1.0f)), {0.5f, 0.3f, 1.1f});
+    awayFromLight->GetTransform().SetRotation(Euler(0, 0, -60));
+    // Light travelling toward +x and down: the box's shadow falls on its +x side.
+    auto sun = GameObject::Create("Sun");
+    sun->GetTransform().SetRotation(Euler(60, 90, 0));
+    sun->AddComponent<Light>();
+    auto camera = TopCamera();
+    camera->TargetTexture = std::make_shared<RenderTexture>(size, size, 24);
+
+    Frames(1);
+    const auto pixels = camera->TargetTexture->ReadPixels();
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(size * size * 4));
+    const glm::vec3 clear = Rgb(pixels, size, 2, 2);
+    const glm::vec3 boxTop = Rgb(pixels, size, 64, 64);
+    const glm::vec3 litGround = Rgb(pixels, size, 42, 64);
+    const glm::vec3 shadowedGround = Rgb(pixels, size, 83, 64);
+    const glm::vec3 litPanel = Rgb(pixels, size, 40, 38);
+    const glm::vec3 darkPanel = Rgb(pixels, size, 76, 38);
+
+    EXPECT_EQ(clear, glm::vec3(0, 0, 255));
+    EXPECT_GT(boxTop.r, 2.0f * boxTop.g) << "the box top keeps its colour";
+    EXPECT_GT(Brightness(litGround), 2.5f * Brightness(shadowedGround)) << "the box shades the ground on the far side";
+    EXPECT_GT(Brightness(shadowedGround), 0.0f) << "ambient light reaches the shade";
+    EXPECT_GT(Brightness(litPanel), 2.0f * Brightness(darkPanel)) << "a face turned to the light is brighter";
+    EXPECT_GT(Renderer::LastFrameStats().ShadowDrawCalls, 0);
+}
+
+TEST_F(RendererTest, CameraRenderedOnceLeavesItsPictureInTheTexture) {
+    auto box = Drawn("Box", Box(glm::vec3(1.0f)), Unlit(Color(1, 0, 0, 1)));
+    auto camera = TopCamera();
+    camera->TargetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+    camera->SetEnabled(false);  // renders only when asked
+
+    camera->Render();
+    EXPECT_EQ(Rgb(camera->TargetTexture->ReadPixels(), 32, 16, 16), glm::vec3(255, 0, 0));
+
+    // Later frames do not draw a disabled camera: the picture stays as rendered.
+    box->GetTransform().SetPosition({100, 0, 0});
+    Frames(2);
+    EXPECT_EQ(Rgb(camera->TargetTexture->ReadPixels(), 32, 16, 16), glm::vec3(255, 0, 0));
+
+    // Released, the texture loses its contents; the next render makes it again.
+    camera->TargetTexture->Release();
+    EXPECT_FALSE(camera->TargetTexture->IsCreated());
+    EXPECT_TRUE(camera->TargetTexture->ReadPixels().empty());
+    camera->Render();
+    EXPECT_TRUE(camera->TargetTexture->IsCreated());
+    EXPECT_EQ(Rgb(camera->TargetTexture->ReadPixels(), 32, 16, 16), glm::vec3(0, 0, 255));
+
+    camera->TargetTexture->Destroy();
+    EXPECT_THROW(camera->TargetTexture->Create(), NullReferenceError);
+}
+
+TEST_F(RendererTest, CommandBufferBeforeOpaqueDrawsUnderTheOpaqueObjects) {
+    Drawn("Box", Box(glm::vec3(0.5f)), Unlit(Color(0, 1, 0, 1)));
+    auto camera = TopCamera();
+    camera->TargetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+
+    auto triangle = std::make_shared<Mesh>("Full-Screen Triangle");
+    triangle->SetVertices({{-1, -1, 0}, {-1, 3, 0}, {3, -1, 0}});
+    triangle->SetTriangles({0, 1, 2});
+    triangle->UploadMeshData(true);
+    auto background = std::make_shared<Material>(Shader::Find("Background"));
+    background->SetColor("_TopColor", Color(1, 0, 0, 1));
+    background->SetColor("_BottomColor", Color(1, 0, 0, 1));
+    background->ZWrite = false;
+    background->ZTest = CompareFunction::Always;
+    background->Cull = CullMode::Off;
+    auto buffer = std::make_shared<CommandBuffer>("Background");
+    buffer->SetRenderTarget(RenderTargetIdentifier::CameraTarget(), RenderBufferLoadAction::DontCare,
+                            RenderBufferStoreAction::Store);
+    buffer->DrawMesh(triangle, glm::mat4(1.0f), background, 0, 0);
+    camera->AddCommandBuffer(CameraEvent::BeforeForwardOpaque, buffer);
+
+    Frames(1);
+    auto pixels = camera->TargetTexture->ReadPixels();
+    EXPECT_EQ(Rgb(pixels, 32, 1, 1), glm::vec3(255, 0, 0)) << "the buffer fills the background";
+    EXPECT_EQ(Rgb(pixels, 32, 16, 16), glm::vec3(0, 255, 0)) << "the box is drawn over it";
+    EXPECT_FALSE(triangle->IsReadable());
+
+    camera->RemoveCommandBuffer(CameraEvent::BeforeForwardOpaque, buffer);
+    Frames(1);
+    pixels = camera->TargetTexture->ReadPixels();
+    EXPECT_EQ(Rgb(pixels, 32, 1, 1), glm::vec3(0, 0, 255)) << "without the buffer the clear colour shows";
+}
+
+TEST_F(RendererTest, TransparentSurfacesBlendFromBackToFront) {
+    auto translucent = [](const Color& color) {
+        auto material = std::make_shared<Material>(Shader::Find("Unlit"));
+        material->SetColor(color);
+        material->Queue = RenderQueue::Transparent;
+        material->Blend = BlendMode::Alpha;
+        material->ZWrite = false;
+        return material;
+    };
+    // The nearer one is registered first, so only sorting puts it last.
+    Drawn("Near", Quad(1.0f), translucent(Color(1, 0, 0, 0.5f)), {0, 1.0f, 0});
+    Drawn("Far", Quad(1.0f), translucent(Color(0, 1, 0, 0.5f)), {0, 0.0f, 0});
+    auto camera = TopCamera();
+    camera->BackgroundColor = Color(0, 0, 0, 1);
+    camera->TargetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+
+    Frames(1);
+    const glm::vec3 centre = Rgb(camera->TargetTexture->ReadPixels(), 32, 16, 16);
+    EXPECT_NEAR(centre.r, 128, 2);
+    EXPECT_NEAR(centre.g, 64, 2);
+    EXPECT_EQ(centre.b, 0);
+}
+
+TEST_F(RendererTest, ParticlesAddLightWhereTheyAre) {
+    auto emitter = GameObject::Create("Sparkles");
+    auto particles = emitter->AddComponent<ParticleSystem>();
+    particles->Shape.Type = ParticleSystem::ShapeType::Point;
+    particles->Main.StartSize = 1.0f;
+    particles->Main.StartLifetime = 10.0f;
+    particles->Emission.RateOverTime = 120.0f;
+    auto camera = TopCamera();
+    camera->BackgroundColor = Color(0, 0, 0, 1);
+    camera->TargetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+
+    Frames(10);
+    EXPECT_GE(particles->ParticleCount(), 15u);
+    const auto pixels = camera->TargetTexture->ReadPixels();
+    EXPECT_GT(Brightness(Rgb(pixels, 32, 16, 16)), 200.0f) << "additive quads brighten the centre";
+    EXPECT_EQ(Rgb(pixels, 32, 1, 1), glm::vec3(0, 0, 0)) << "nothing far from them";
+}
+
+TEST_F(RendererTest, ScreenshotWritesTheWindowPicture) {
+    auto camera = TopCamera();
+    camera->BackgroundColor = Color(1, 0.5f, 0, 1);
+    const auto file = std::filesystem::temp_directory_path() / "tessarin-render-test-shot.png";
+    std::filesystem::remove(file);
+
+    ScreenCapture::CaptureScreenshot(file.string());
+    EXPECT_TRUE(ScreenCapture::IsPending());
+    Frames(1);
+    EXPECT_FALSE(ScreenCapture::IsPending());
+    EXPECT_TRUE(ScreenCapture::LastFailure().empty());
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const auto picture = TextureLoader::FromPngBytes(bytes.str(), file.string());
+    EXPECT_EQ(picture->Width(), Window::Width());
+    EXPECT_EQ(picture->Height(), Window::Height());
+    const auto& p = picture->Pixels();
+    EXPECT_EQ(glm::vec3(p[0], p[1], p[2]), glm::vec3(255, 128, 0));
+    std::filesystem::remove(file);
+
+    ScreenCapture::CaptureScreenshot("/nonexistent-folder/shot.png");
+    Frames(1);
+    EXPECT_NE(ScreenCapture::LastFailure().find("/nonexistent-folder/shot.png"), std::string::npos);
+}
+
+TEST_F(RendererTest, ShaderFailuresNameTheFile) {
+    try {
+        Shader::Find("NoSuchShader");
+        FAIL() << "expected an AssetError";
+    } catch (const AssetError& failure) {
+        EXPECT_NE(std::string(failure.what()).find("NoSuchShader.vert"), std::string::npos) << failure.what();
+    }
+    auto broken = Shader::FromSource("Broken", "void main() { gl_Position = vec4(0); }", "void main() { nonsense; }");
+    try {
+        broken->Compile();
+        FAIL() << "expected an AssetError";
+    } catch (const AssetError& failure) {
+        const std::string message = failure.what();
+        EXPECT_NE(message.find("Broken.frag"), std::string::npos) << message;
+        EXPECT_NE(message.find("does not compile"), std::string::npos) << message;
+    }
+    // Drawn anyway, the broken material is skipped and reported once; the frame goes on.
+    auto material = std::make_shared<Material>(broken);
+    Drawn("Broken", Box(glm::vec3(0.5f)), material);
+    TopCamera();
+    Frames(2);
+    EXPECT_EQ(Log::Errors().size(), 1u);
+}
+
+TEST_F(RendererTest, CameraConversionsAgree) {
+    auto camera = TopCamera();
+    camera->GetTransform().SetPosition({1, 4, -2});
+    camera->GetTransform().SetRotation(Euler(50, 20, 0));
+    camera->TargetTexture = std::make_shared<RenderTexture>(200, 100, 0);
+    EXPECT_FLOAT_EQ(camera->Aspect(), 2.0f);
+
+    const Transform& t = camera->GetTransform();
+    const glm::vec3 centre = camera->ViewportToWorldPoint({0.5f, 0.5f, 3.0f});
+    EXPECT_LT(glm::distance(centre, t.Position() + t.Forward() * 3.0f), 1e-4f);
+
+    const glm::vec3 world = camera->ViewportToWorldPoint({0.2f, 0.9f, 5.0f});
+    const glm::vec3 screen = camera->WorldToScreenPoint(world);
+    EXPECT_NEAR(screen.x, 40.0f, 1e-3f);
+    EXPECT_NEAR(screen.y, 90.0f, 1e-3f);
+    EXPECT_NEAR(screen.z, 5.0f, 1e-4f);
+    EXPECT_LT(glm::distance(camera->ScreenToWorldPoint(screen), world), 1e-4f);
+
+    const Ray ray = camera->ScreenPointToRay({40.0f, 90.0f});
+    const glm::vec3 toWorld = world - ray.Origin;
+    EXPECT_LT(glm::length(glm::cross(ray.Direction, glm::normalize(toWorld))), 1e-4f) << "the ray passes through the point";
+    EXPECT_GT(glm::dot(ray.Direction, toWorld), 0.0f);
+
+    // The projection puts a viewport point where the conversions say.
+    const glm::vec4 clip = camera->ProjectionMatrix() * camera->WorldToCameraMatrix() * glm::vec4(world, 1.0f);
+    EXPECT_NEAR(clip.x / clip.w, 0.2f * 2 - 1, 1e-4f);
+    EXPECT_NEAR(clip.y / clip.w, 0.9f * 2 - 1, 1e-4f);
+
+    camera->Orthographic = true;
+    camera->OrthographicSize = 2.0f;
+    const glm::vec3 flat = camera->ViewportToWorldPoint({1.0f, 1.0f, 1.0f});
+    EXPECT_NEAR(glm::dot(flat - t.Position(), t.Right()), 4.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(flat - t.Position(), t.Up()), 2.0f, 1e-4f);
+}
+
+TEST_F(RendererTest, MainCameraIsTheFirstEnabledOneTaggedMainCamera) {
+    EXPECT_EQ(Camera::Main(), nullptr);
+    auto other = TopCamera();
+    auto first = TopCamera();
+    first->Owner().SetTag("MainCamera");
+    auto second = TopCamera();
+    second->Owner().SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), first);
+    first->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), second);
+    Destroy(second->Owner());
+    Frames(1);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_NE(other, nullptr);
+}
+
+}  // namespace
+}  // namespace tessarin
