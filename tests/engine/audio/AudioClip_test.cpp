@@ -20,13 +20,15 @@ std::vector<std::uint8_t> Wav(int format, int channels, int rate, int bits, cons
     auto put = [&](std::uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     tag("RIFF");
     put(static_cast<std::uint32_t>(36 + data.size()), 4);
     tag("WAVE");
     tag("LIST");  // a chunk the decoder must skip
     put(3, 4);
-    out.insert(out.end(), {'a', 'b', 'c', 0});  // odd size, padded
+    tag("abc");  // odd size, then the pad byte
     tag("fmt ");
     put(16, 4);
     put(static_cast<std::uint32_t>(format), 2);
@@ -37,7 +39,7 @@ std::vector<std::uint8_t> Wav(int format, int channels, int rate, int bits, cons
     put(static_cast<std::uint32_t>(bits), 2);
     tag("data");
     put(static_cast<std::uint32_t>(data.size()), 4);
-    out.insert(out.end(), data.begin(), data.end());
+    for (std::uint8_t byte : data) out.push_back(byte);
     return out;
 }
 
