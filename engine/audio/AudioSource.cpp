@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace tessarin {
@@ -123,6 +124,11 @@ void AudioSource::PushPosition() {
 }
 
 void AudioSource::Play() {
+    if (!IsActiveAndEnabled()) {
+        // Disabling stops a source, so playing a disabled one would outlive its own switch.
+        Log::Warning("AudioSource on '" + Owner().Name() + "' is disabled or inactive; not played");
+        return;
+    }
     const unsigned source = DeviceSource();
     if (source == 0) return;
     alSourceStop(source);

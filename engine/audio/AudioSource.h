@@ -39,7 +39,7 @@ public:
     void SetSpatial(bool spatial);
 
     // From the beginning, or from a position set while stopped. Without a clip
-    // or a device nothing plays.
+    // or a device, or while disabled, nothing plays.
     void Play();
     void Stop();
     bool IsPlaying() const;

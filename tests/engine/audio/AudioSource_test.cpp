@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "support/AudioLoopback.h"
@@ -110,6 +111,10 @@ TEST_F(AudioSourceTest, PlaysOnCreationAndStopsWhenDisabled) {
     EXPECT_GT(Rms(Render(960)), 0.3);
     source->SetEnabled(false);
     EXPECT_FALSE(source->IsPlaying());
+    source->Play();
+    EXPECT_FALSE(source->IsPlaying()) << "a disabled source does not play";
+    ASSERT_FALSE(Log::Entries().empty());
+    EXPECT_NE(Log::Entries().back().message.find("disabled"), std::string::npos) << "and says why";
     auto quiet = MakeSource(Tone(700.0, 0.5), false);
     EXPECT_FALSE(quiet->IsPlaying());
 }

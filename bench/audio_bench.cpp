@@ -1,0 +1,93 @@
+// Audio costs that show in a frame: a sound from the warm pool, the pool's
+// per-frame polling, and decoding the music at start-up. Each has a bare
+// baseline from the same run (an empty frame, reading the file).
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "game/audio/SoundEffects.h"
+
+namespace tessarin {
+namespace {
+
+std::shared_ptr<const AudioClip> Click() {
+    static auto clip = AudioClip::Load("sounds/ButtonClick.ogg");
+    return clip;
+}
+
+void Prepare() {
+    Log::SetEcho(false);
+    FrameLoop::Reset();
+    FrameLoop::SetFixedStep(1.0f / 60.0f);
+    AudioSystem::InitializeLoopback(48000, 2);
+    SceneManager::Register("Bench", [] {});
+    SceneManager::LoadSceneNow("Bench");
+}
+
+void Finish() {
+    FrameLoop::Reset();
+    AudioSystem::Shutdown();
+}
+
+void EmptyFrame(benchmark::State& state) {
+    Prepare();
+    for (auto _ : state) FrameLoop::RunFrame();
+    Finish();
+}
+
+// A frame with `range(0)` idle pooled players checking their sources.
+void FrameWithIdlePool(benchmark::State& state) {
+    Prepare();
+    const SoundEffectClip silent;
+    for (int i = 0; i < state.range(0); ++i) SoundEffects::Play(silent, {});
+    FrameLoop::RunFrame();  // they all return
+    for (auto _ : state) FrameLoop::RunFrame();
+    Finish();
+}
+
+// Start a sound from the warm pool, then the frame that notices it has ended.
+void PlayFromWarmPool(benchmark::State& state) {
+    Prepare();
+    const SoundEffectClip click(Click(), nullptr, 0.95f, 1.05f, 0.8f, 0.9f);
+    SoundEffects::Play(click, {});
+    for (auto _ : state) {
+        SoundEffects::Play(click, {});
+        state.PauseTiming();
+        AudioSystem::Render(4096);  // the click plays out
+        state.ResumeTiming();
+        FrameLoop::RunFrame();
+    }
+    Finish();
+}
+
+std::vector<std::uint8_t> MusicBytes() {
+    std::ifstream in(Assets::PathOf("sounds/Music.ogg", ""), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ReadMusicFile(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(MusicBytes().size());
+}
+
+void DecodeMusic(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(AudioClip::Decode("Music.ogg", MusicBytes())->Samples());
+}
+
+BENCHMARK(EmptyFrame);
+BENCHMARK(FrameWithIdlePool)->Arg(4)->Arg(16);
+BENCHMARK(PlayFromWarmPool);
+BENCHMARK(ReadMusicFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeMusic)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tessarin
+
+BENCHMARK_MAIN();
