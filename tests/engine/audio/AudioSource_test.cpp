@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -170,6 +171,19 @@ TEST_F(StereoAudioSourceTest, ASpatialSourceIsHeardFromItsSide) {
         right += out[i + 1] * out[i + 1];
     }
     EXPECT_GT(right, left * 2.0);
+
+    // Heard from a listener standing further right, the same source is on the left.
+    auto ears = GameObject::Create("Ears");
+    ears->GetTransform().SetPosition({6.0f, 0.0f, 0.0f});
+    ears->AddComponent<AudioListener>();
+    Play(2);
+    const auto moved = Render(4800);
+    left = right = 0;
+    for (std::size_t i = 0; i < moved.size(); i += 2) {
+        left += moved[i] * moved[i];
+        right += moved[i + 1] * moved[i + 1];
+    }
+    EXPECT_GT(left, right * 2.0);
 }
 
 }  // namespace
