@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace tessarin {
+
+// One loop found in a pattern.
+struct CyclesData {
+    CyclesData(glm::ivec2 position, std::int32_t value, glm::ivec2 size,
+               const std::vector<glm::ivec2>& cycleNodes)
+        : CycleNodes(cycleNodes), Position(position), Value(value), Size(size) {}
+
+    // The ring in walk order, its first cell repeated at the end.
+    std::vector<glm::ivec2> CycleNodes;
+    // The block's cell with the smallest column and row, where the ring starts.
+    glm::ivec2 Position;
+    // Ordinal of the loop within its search, from 1.
+    std::int32_t Value;
+    // One of the CycleSize values.
+    glm::ivec2 Size;
+};
+
+}  // namespace tessarin
