@@ -1,6 +1,7 @@
 // Audio costs that show in a frame: a sound from the warm pool, the pool's
-// per-frame polling, and decoding the music at start-up. Each has a bare
-// baseline from the same run (an empty frame, reading the file).
+// per-frame polling, and loading the music at start-up (its decode runs on a
+// worker; DecodeMusic is what it would cost the frame otherwise). Each has a
+// bare baseline from the same run (an empty frame, reading the file).
 
 #include <benchmark/benchmark.h>
 
@@ -81,11 +82,22 @@ void DecodeMusic(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(AudioClip::Decode("Music.ogg", MusicBytes())->Samples());
 }
 
+// What the loading frame pays for the music: reading it and its header.
+void LoadMusic(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(AudioClip::Load("sounds/Music.ogg")->Samples());
+        state.PauseTiming();
+        AudioClip::ClearCache();  // waits for the worker
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(EmptyFrame);
 BENCHMARK(FrameWithIdlePool)->Arg(4)->Arg(16);
 BENCHMARK(PlayFromWarmPool);
 BENCHMARK(ReadMusicFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeMusic)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadMusic)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessarin

@@ -2,6 +2,8 @@
 
 #include <AL/al.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,7 +24,7 @@ std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
     return *cache;
 }
 
-std::filesystem::path Resolve(const std::string& resourcePath) {
+std::filesystem::path FindFile(const std::string& resourcePath) {
     const std::filesystem::path exact = Assets::PathOf(resourcePath, "");
     if (exact.has_extension()) return exact;
     for (const char* extension : {".ogg", ".wav"}) {
@@ -44,21 +46,44 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> data, int channels, int frequency)
-    : _name(std::move(name)), _data(std::move(data)), _channels(channels), _frequency(frequency) {
+    : _name(std::move(name)), _data(std::move(data)), _channels(channels), _frequency(frequency), _samples(0) {
     if (channels != 1 && channels != 2) throw ArgumentOutOfRangeError("channels", std::to_string(channels));
     if (frequency <= 0) throw ArgumentOutOfRangeError("frequency", std::to_string(frequency));
     _data.resize(_data.size() - _data.size() % static_cast<std::size_t>(channels));
+    _samples = static_cast<int>(_data.size()) / channels;
 }
 
-AudioClip::~AudioClip() { ReleaseBuffer(); }
+AudioClip::AudioClip(std::string name, const DecodedAudio& header, std::future<DecodedAudio> decoding)
+    : _name(std::move(name)),
+      _channels(header.channels),
+      _frequency(header.frequency),
+      _samples(header.frames),
+      _decoding(std::move(decoding)) {}
+
+AudioClip::~AudioClip() {
+    ReleaseBuffer();
+    if (_decoding.valid()) _decoding.wait();
+}
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& resourcePath) {
     auto& cache = Cache();
     if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
     std::shared_ptr<const AudioClip> clip;
     try {
-        const std::filesystem::path file = Resolve(resourcePath);
-        clip = Decode(file.string(), ReadBytes(file));
+        const std::filesystem::path file = FindFile(resourcePath);
+        auto bytes = ReadBytes(file);
+        DecodedAudio header;
+        const bool ogg = bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "OggS");
+        if (ogg) header = AudioDecoder::ProbeOgg(file.string(), bytes);
+        if (ogg && static_cast<float>(header.frames) >= kBackgroundSeconds * static_cast<float>(header.frequency)) {
+            // The worker owns its copy of the bytes and touches nothing else.
+            auto decoding = std::async(std::launch::async, [name = file.string(), bytes = std::move(bytes)] {
+                return AudioDecoder::DecodeOgg(name, bytes);
+            });
+            clip.reset(new AudioClip(file.string(), header, std::move(decoding)));
+        } else {
+            clip = Decode(file.string(), bytes);
+        }
     } catch (const std::exception& failure) {
         Log::Error(std::string(failure.what()) + "; the sound stays silent");
     }
@@ -73,9 +98,32 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(const std::string& name, cons
 
 void AudioClip::ClearCache() { Cache().clear(); }
 
+bool AudioClip::IsReady() const {
+    return !_decoding.valid() || _decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void AudioClip::Resolve() const {
+    if (!_decoding.valid()) return;
+    try {
+        DecodedAudio decoded = _decoding.get();
+        _data = std::move(decoded.data);
+    } catch (const std::exception& failure) {
+        Log::Error(std::string(failure.what()) + "; the sound stays silent");
+        _data.clear();
+    }
+    _samples = static_cast<int>(_data.size()) / _channels;
+}
+
+const std::vector<std::int16_t>& AudioClip::Data() const {
+    Resolve();
+    return _data;
+}
+
 unsigned AudioClip::Buffer() const {
     if (!AudioSystem::IsAvailable()) return 0;
     if (_buffer != 0 && _bufferGeneration == AudioSystem::Generation()) return _buffer;
+    Resolve();
+    if (_data.empty()) return 0;
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);

@@ -1,10 +1,16 @@
 #pragma once
 // A sound decoded to 16-bit PCM (mono or stereo), from OGG Vorbis or WAV.
+// A long OGG file (the music) decodes on a worker thread after its header has
+// been read, so loading it does not stall a frame; a source asked to play it
+// meanwhile starts as soon as the samples are there.
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AudioDecoder.h"
 
 namespace tessarin {
 
@@ -20,30 +26,40 @@ public:
     // decoded gives one error naming it and nullptr, so its sound stays silent.
     // Clips are shared: later loads of the same path return the same clip.
     static std::shared_ptr<const AudioClip> Load(const std::string& resourcePath);
-    // Decodes OGG Vorbis or WAV bytes (told apart by their header). Throws
+    // Decodes OGG Vorbis or WAV bytes (told apart by their header) now. Throws
     // AssetError naming `name` and the problem.
     static std::shared_ptr<const AudioClip> Decode(const std::string& name, const std::vector<std::uint8_t>& bytes);
     static void ClearCache();
+    // Clips at least this long decode in the background when loaded.
+    static constexpr float kBackgroundSeconds = 5.0f;
 
     const std::string& Name() const { return _name; }
     int Channels() const { return _channels; }
     int Frequency() const { return _frequency; }
-    // Length in sample frames (one sample per channel each).
-    int Samples() const { return static_cast<int>(_data.size()) / _channels; }
-    float Length() const { return static_cast<float>(Samples()) / static_cast<float>(_frequency); }
-    // Interleaved samples.
-    const std::vector<std::int16_t>& Data() const { return _data; }
+    // Length in sample frames (one sample per channel each); known before decoding ends.
+    int Samples() const { return _samples; }
+    float Length() const { return static_cast<float>(_samples) / static_cast<float>(_frequency); }
+    // False while a background decode is still running.
+    bool IsReady() const;
+    // Interleaved samples; waits for a background decode.
+    const std::vector<std::int16_t>& Data() const;
 
-    // The device buffer, uploaded on first use; 0 without a device.
+    // The device buffer, uploaded on first use; 0 without a device. Waits for a background decode.
     unsigned Buffer() const;
     // Frees the device buffer (the device is closing).
     void ReleaseBuffer() const;
 
 private:
+    AudioClip(std::string name, const DecodedAudio& header, std::future<DecodedAudio> decoding);
+    // Takes over the samples of a finished background decode (or reports its failure).
+    void Resolve() const;
+
     std::string _name;
-    std::vector<std::int16_t> _data;
+    mutable std::vector<std::int16_t> _data;
     int _channels;
     int _frequency;
+    mutable int _samples;
+    mutable std::future<DecodedAudio> _decoding;
     mutable unsigned _buffer = 0;
     mutable std::uint64_t _bufferGeneration = 0;
 };

@@ -96,6 +96,7 @@ DecodedAudio AudioDecoder::DecodeWav(const std::string& name, const std::vector<
     DecodedAudio out;
     out.channels = channels;
     out.frequency = frequency;
+    out.frames = static_cast<int>(frames);
     out.data.resize(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < out.data.size(); ++i)
         out.data[i] = ReadSample(data + i * static_cast<std::size_t>(bits / 8), bits, isFloat);

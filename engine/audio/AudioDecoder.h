@@ -11,6 +11,7 @@ struct DecodedAudio {
     std::vector<std::int16_t> data;  // interleaved
     int channels = 0;
     int frequency = 0;
+    int frames = 0;  // per channel; from the header when only probed
 };
 
 class AudioDecoder {
@@ -19,6 +20,8 @@ public:
     static DecodedAudio Decode(const std::string& name, const std::vector<std::uint8_t>& bytes);
     static DecodedAudio DecodeWav(const std::string& name, const std::vector<std::uint8_t>& bytes);
     static DecodedAudio DecodeOgg(const std::string& name, const std::vector<std::uint8_t>& bytes);
+    // Reads only the header of an OGG Vorbis stream: channels, rate and length, no samples.
+    static DecodedAudio ProbeOgg(const std::string& name, const std::vector<std::uint8_t>& bytes);
 };
 
 }  // namespace tessarin

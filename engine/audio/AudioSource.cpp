@@ -132,6 +132,8 @@ void AudioSource::Play() {
     const unsigned source = DeviceSource();
     if (source == 0) return;
     alSourceStop(source);
+    _playWhenReady = _clip && !_clip->IsReady();
+    if (_playWhenReady) return;  // LateUpdate starts it once the clip has decoded
     const unsigned buffer = _clip ? _clip->Buffer() : 0;
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     if (buffer == 0) return;
@@ -143,19 +145,21 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+    _playWhenReady = false;
     if (_source == 0 || _sourceGeneration != AudioSystem::Generation()) return;
     alSourceStop(_source);
 }
 
 bool AudioSource::IsPlaying() const {
     if (_source == 0 || _sourceGeneration != AudioSystem::Generation()) return false;
+    if (_playWhenReady) return true;
     ALint state = AL_STOPPED;
     alGetSourcei(_source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 
 std::int32_t AudioSource::TimeSamples() const {
-    if (_source != 0 && _sourceGeneration == AudioSystem::Generation()) {
+    if (_source != 0 && _sourceGeneration == AudioSystem::Generation() && !_playWhenReady) {
         ALint state = AL_STOPPED;
         alGetSourcei(_source, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING || state == AL_PAUSED) {
@@ -171,7 +175,7 @@ void AudioSource::SetTimeSamples(std::int32_t samples) {
     samples = std::max(0, samples);
     // Past the end wraps, as a looping track would have.
     if (_clip && _clip->Samples() > 0) samples %= _clip->Samples();
-    if (IsPlaying()) {
+    if (IsPlaying() && !_playWhenReady) {
         alSourcei(_source, AL_SAMPLE_OFFSET, samples);
         return;
     }
@@ -185,6 +189,7 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::LateUpdate() {
+    if (_playWhenReady && _clip->IsReady()) Play();
     if (_spatial) PushPosition();
 }
 

@@ -39,7 +39,8 @@ public:
     void SetSpatial(bool spatial);
 
     // From the beginning, or from a position set while stopped. Without a clip
-    // or a device, or while disabled, nothing plays.
+    // or a device, or while disabled, nothing plays. A clip still decoding
+    // counts as playing and is heard from the first frame it is ready.
     void Play();
     void Stop();
     bool IsPlaying() const;
@@ -70,6 +71,7 @@ private:
     bool _spatial = false;
 
     std::int32_t _pendingOffset = 0;
+    bool _playWhenReady = false;
     unsigned _source = 0;
     std::uint64_t _sourceGeneration = 0;
 };

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -137,6 +143,32 @@ TEST_F(AudioSourceTest, DestroyingAPlayingSourceSilencesIt) {
     Render(480);
     DestroyImmediate(source->Owner());
     EXPECT_LT(Peak(Render(480)), 1e-6f);
+}
+
+TEST_F(AudioSourceTest, ALongClipDecodesInTheBackgroundAndPlaysOnceReady) {
+    auto clip = AudioClip::Load("sounds/Music.ogg");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_GE(clip->Length(), AudioClip::kBackgroundSeconds) << "known from the header at once";
+    auto source = MakeSource(clip);
+    source->SetTimeSamples(clip->Frequency());
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying()) << "waiting for its samples counts as playing";
+    for (int i = 0; i < 3000 && !clip->IsReady(); ++i) {
+        Play(1);
+        EXPECT_EQ(source->TimeSamples(), clip->Frequency()) << "the start position is kept while waiting";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(clip->IsReady());
+    Play(1);  // starts in this frame's late update
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_GT(Rms(Play(20)), 0.01) << "heard once decoded";
+    EXPECT_GE(source->TimeSamples(), clip->Frequency() + 20 * kFramesPerStep * clip->Frequency() / kRate - 2);
+
+    std::ifstream in(Assets::PathOf("sounds/Music.ogg", ""), std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(clip->Data(), AudioClip::Decode("again", bytes)->Data()) << "the same samples as decoding at once";
+    EXPECT_EQ(clip->Samples(), static_cast<int>(clip->Data().size()) / 2);
 }
 
 class StereoAudioSourceTest : public AudioSourceTest {
