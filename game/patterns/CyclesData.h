@@ -1,17 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "engine/scene/Object.h"
+
 namespace tessarin {
+
+class GameObject;
 
 // One loop found in a pattern.
 struct CyclesData {
     CyclesData(glm::ivec2 position, std::int32_t value, glm::ivec2 size,
-               const std::vector<glm::ivec2>& cycleNodes)
-        : CycleNodes(cycleNodes), Position(position), Value(value), Size(size) {}
+               const std::vector<glm::ivec2>& cycleNodes, Ref<GameObject> mesh = nullptr)
+        : CycleNodes(cycleNodes), Position(position), Value(value), Size(size), Mesh(std::move(mesh)) {}
 
     // The ring in walk order, its first cell repeated at the end.
     std::vector<glm::ivec2> CycleNodes;
@@ -21,6 +26,8 @@ struct CyclesData {
     std::int32_t Value;
     // One of the CycleSize values.
     glm::ivec2 Size;
+    // The scene object that draws the loop, once one is built.
+    Ref<GameObject> Mesh;
 };
 
 }  // namespace tessarin
