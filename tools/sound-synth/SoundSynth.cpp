@@ -124,13 +124,15 @@ Buffer ButtonClick() {
 Buffer TileFlip() {
     Buffer b(1, 0.28);
     Noise noise(11);
-    Svf f;
+    Svf f, g;  // two band-passes in a row: an airy swish, not a hiss
     for (int i = 0; i < b.FrameCount(); ++i) {
         const double t = i / double(kRate);
         const double sweep = t / 0.16;
-        f.Set(900 + 4200 * std::min(sweep, 1.0), 3.0);
+        const double centre = 900 + 3000 * std::min(sweep, 1.0);
+        f.Set(centre, 2.0);
+        g.Set(centre, 2.0);
         const double swish = std::sin(kPi * std::clamp(sweep, 0.0, 1.0));
-        b.Add(i, 0.55 * swish * swish * f.Band(noise.Next()));
+        b.Add(i, 0.55 * swish * swish * g.Band(f.Band(noise.Next())));
         const double tap = t - 0.16;
         if (tap >= 0) b.Add(i, 0.5 * Decay(tap, 0.05) * (std::sin(kTau * 620 * tap) + 0.5 * std::sin(kTau * 1430 * tap)));
     }
@@ -143,15 +145,15 @@ Buffer TileFlip() {
 Buffer TileRotate() {
     Buffer b(1, 0.36);
     Noise noise(17);
-    Svf f, g;
+    Svf f, g, lp;  // two band-passes in a row, then a low-pass: air moving, not a hiss
+    lp.Set(4000, 0.7);
     for (int i = 0; i < b.FrameCount(); ++i) {
         const double t = i / double(kRate), u = t / 0.36;
-        const double centre = 350 + 2200 * std::sin(kPi * u);
-        f.Set(centre, 2.5);
-        g.Set(centre * 1.5, 2.5);
+        const double centre = 300 + 1500 * std::sin(kPi * u);
+        f.Set(centre, 1.6);
+        g.Set(centre, 1.6);
         const double env = std::pow(std::sin(kPi * u), 1.6);
-        const double n = noise.Next();
-        b.Add(i, env * (0.6 * f.Band(n) + 0.3 * g.Band(n)));
+        b.Add(i, env * lp.Low(g.Band(f.Band(noise.Next()))));
     }
     b.Normalize(0.7);
     return b;

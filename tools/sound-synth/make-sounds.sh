@@ -15,6 +15,7 @@ for wav in "$work"/*.wav; do
   name="$(basename "$wav" .wav)"
   quality=5
   [ "$name" = Music ] && quality=3
-  oggenc --quiet --quality "$quality" --output "$out/$name.ogg" "$wav"
+  # A fixed stream serial keeps the files byte for byte the same from run to run.
+  oggenc --quiet --quality "$quality" --serial 5 --output "$out/$name.ogg" "$wav"
 done
 ls -l "$out"
