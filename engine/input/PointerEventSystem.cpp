@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/input/CameraRaycaster.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 
@@ -18,7 +19,7 @@ struct Pointer {
 
 struct SystemState {
     std::vector<std::pair<PointerEventSystem::RaycasterId, PointerEventSystem::Raycaster>> interface;
-    PointerEventSystem::Raycaster scene;
+    PointerEventSystem::Raycaster scene = RaycastFromMainCamera;
     PointerEventSystem::RaycasterId nextId = 0;
     float dragThreshold = 10.0f;
     std::map<int, Pointer> pointers;
@@ -155,7 +156,9 @@ void PointerEventSystem::RemoveInterfaceRaycaster(RaycasterId id) {
     std::erase_if(S().interface, [id](const auto& entry) { return entry.first == id; });
 }
 
-void PointerEventSystem::SetSceneRaycaster(Raycaster raycaster) { S().scene = std::move(raycaster); }
+void PointerEventSystem::SetSceneRaycaster(Raycaster raycaster) {
+    S().scene = raycaster ? std::move(raycaster) : Raycaster(RaycastFromMainCamera);
+}
 
 float PointerEventSystem::DragThreshold() { return S().dragThreshold; }
 void PointerEventSystem::SetDragThreshold(float pixels) { S().dragThreshold = pixels; }

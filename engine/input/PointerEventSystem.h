@@ -20,7 +20,7 @@ public:
     using RaycasterId = std::uint64_t;
     static RaycasterId AddInterfaceRaycaster(Raycaster raycaster);
     static void RemoveInterfaceRaycaster(RaycasterId id);
-    // Replaces the scene raycaster (by default: the main camera and the physics).
+    // Replaces the scene raycaster; nullptr restores the default (the main camera and the physics).
     static void SetSceneRaycaster(Raycaster raycaster);
 
     static float DragThreshold();

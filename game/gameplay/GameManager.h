@@ -1,24 +1,68 @@
 #pragma once
-// Runs the levels. Its level state and timer are static: they outlive scene
-// loads and are read every frame by the timer rule, the display and the timer sounds.
+// Runs the levels: builds each one (rules, tiles), watches for the last match
+// and ends it as completed, failed or quit. The level state and timer are
+// static: they outlive scene loads and are read every frame by the timer rule,
+// the in-game display and the timer sounds.
 
+#include <memory>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Task.h"
 #include "engine/scene/Component.h"
 #include "game/gameplay/GameState.h"
+#include "game/gameplay/IGameRule.h"
 
 namespace tessarin {
 
+class GameBoardController;
+class IMatrixGenerationStrategy;
+
 class GameManager : public Component {
 public:
+    GameManager() = default;
+    // Lives once in the game scene; never cloned (its rules own running tasks).
+    GameManager(const GameManager&) = delete;
+
+    // Authored.
+    Ref<GameBoardController> _gameBoard;
+
+    std::vector<std::unique_ptr<IGameRule>> GameRulesList;
+    std::vector<TaskId> RunningGameRulesCoroutines;
+    Event<> OnLevelStarted;
+    Event<> OnGameOver;
+    Event<> OnLevelCompleted;
+    Event<> OnLevelFailed;
+
     static GameState CurrentGameState() { return s_currentGameState; }
     static float GameTimer() { return s_gameTimer; }
     static void SetGameTimer(float seconds) { s_gameTimer = seconds; }
+    static IMatrixGenerationStrategy& GenerationStrategy();
+
+    static int TilesMatched();
+    static int GemsCollected();
+    static GameBoardController& GameBoard();
+    static GameManager& Instance();
+    static bool HasInstance() { return s_instance != nullptr; }
+
+    void InitializeGamePlay();
+    void OnTryTileMatch();
+    static void CallLevelCompleted();
+    static void CallGameOver();
+    static void CallLevelSkip();
+    static void CallQuit();
+
+protected:
+    void OnCreate() override;
 
 private:
     friend class GameManagerTestAccess;
     static void SetCurrentGameState(GameState state) { s_currentGameState = state; }
+    static void FailLevel();
 
     static inline GameState s_currentGameState = GameState::Init;
     static inline float s_gameTimer = 0.0f;
+    static inline Ref<GameManager> s_instance;
 };
 
 }  // namespace tessarin

@@ -1,0 +1,21 @@
+#pragma once
+// Hands out the board of the game scene.
+
+#include "engine/scene/Component.h"
+
+namespace tessarin {
+
+class GameBoardController;
+
+class InGameClassesProvider : public Component {
+public:
+    GameBoardController& GameBoard() const { return *_gameBoard; }
+
+protected:
+    void OnCreate() override;
+
+private:
+    Ref<GameBoardController> _gameBoard;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,37 @@
+#pragma once
+// The player's settings, as typed properties over the preferences store. Every
+// read goes to the store, so a change in the settings screen is seen at once.
+
+namespace tessarin {
+
+enum class CameraZoomLevel { Near = 0, Far = 1 };
+
+class UserPreferences {
+public:
+    static void SetFirstLaunch(bool value);
+
+    // 0 Easiest, 1 Easy, 2 Hard, 3 Hardest.
+    static int DifficultyLevel();
+    static void SetDifficultyLevel(int value);
+
+    static bool FlipRuleEnabled();
+    static void SetFlipRuleEnabled(bool value);
+    static bool RotateRuleEnabled();
+    static void SetRotateRuleEnabled(bool value);
+    static bool ExtraHolesRuleEnabled();
+    static void SetExtraHolesRuleEnabled(bool value);
+
+    // Linear gains, 1 = 0 dB.
+    static float MusicVolume();
+    static void SetMusicVolume(float value);
+    static float SfxVolume();
+    static void SetSfxVolume(float value);
+
+    static CameraZoomLevel ZoomLevel();
+    static void SetZoomLevel(CameraZoomLevel value);
+
+    // Deletes every key, so every property reads its default again.
+    static void Reset();
+};
+
+}  // namespace tessarin

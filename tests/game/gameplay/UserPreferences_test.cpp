@@ -1,0 +1,70 @@
+#include "game/gameplay/UserPreferences.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/prefs/Preferences.h"
+#include "support/EngineTest.h"
+
+namespace tessarin {
+namespace {
+
+class UserPreferencesTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir = std::filesystem::temp_directory_path() / ("tessarin-userprefs-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        Preferences::Open(dir);
+    }
+    void TearDown() override {
+        Preferences::Close();
+        std::filesystem::remove_all(dir);
+        EngineTest::TearDown();
+    }
+    std::filesystem::path dir;
+};
+
+void ExpectDefaults() {
+    EXPECT_EQ(UserPreferences::DifficultyLevel(), 0);
+    EXPECT_TRUE(UserPreferences::FlipRuleEnabled());
+    EXPECT_TRUE(UserPreferences::RotateRuleEnabled());
+    EXPECT_FALSE(UserPreferences::ExtraHolesRuleEnabled());
+    EXPECT_FLOAT_EQ(UserPreferences::MusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(UserPreferences::SfxVolume(), 1.0f);
+    EXPECT_EQ(UserPreferences::ZoomLevel(), CameraZoomLevel::Near);
+}
+
+TEST_F(UserPreferencesTest, FreshInstallReadsTheDefaults) { ExpectDefaults(); }
+
+TEST_F(UserPreferencesTest, RulesAreStoredAsOneAndZeroAndOnlyOneReadsAsOn) {
+    UserPreferences::SetFlipRuleEnabled(true);
+    UserPreferences::SetExtraHolesRuleEnabled(true);
+    UserPreferences::SetRotateRuleEnabled(false);
+    EXPECT_EQ(Preferences::GetInt("FlipRule", -1), 1);
+    EXPECT_EQ(Preferences::GetInt("ExtraHolesRule", -1), 1);
+    EXPECT_EQ(Preferences::GetInt("RotateRule", -1), 0);
+    Preferences::SetInt("FlipRule", 2);
+    EXPECT_FALSE(UserPreferences::FlipRuleEnabled()) << "a stored 2 reads as off";
+    UserPreferences::SetFirstLaunch(false);
+    EXPECT_EQ(Preferences::GetInt("FirstLaunch", -1), 0);
+}
+
+TEST_F(UserPreferencesTest, ValuesPersistAndResetBringsBackTheDefaults) {
+    UserPreferences::SetDifficultyLevel(3);
+    UserPreferences::SetMusicVolume(0.3f);
+    UserPreferences::SetZoomLevel(CameraZoomLevel::Far);
+    UserPreferences::SetFlipRuleEnabled(false);
+    Preferences::Close();
+    Preferences::Open(dir);
+    EXPECT_EQ(UserPreferences::DifficultyLevel(), 3);
+    EXPECT_FLOAT_EQ(UserPreferences::MusicVolume(), 0.3f);
+    EXPECT_EQ(UserPreferences::ZoomLevel(), CameraZoomLevel::Far);
+    UserPreferences::Reset();
+    ExpectDefaults();
+}
+
+}  // namespace
+}  // namespace tessarin
