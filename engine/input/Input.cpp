@@ -30,6 +30,7 @@ struct InputState {
     std::map<SDL_FingerID, int> fingerIds;    // SDL finger -> our small id
     glm::ivec2 screen{1280, 720};
     std::vector<SDL_Event> queued;  // fed between frames, applied at the next input stage
+    std::function<void()> pump;
 };
 
 InputState& S() {
@@ -176,7 +177,9 @@ glm::ivec2 Input::ScreenSize() { return S().screen; }
 
 void Input::Update() {
     BeginFrame();
-    if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+    if (S().pump) {
+        S().pump();
+    } else if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) S().queued.push_back(event);
     }
@@ -186,6 +189,8 @@ void Input::Update() {
 }
 
 void Input::HandleEvent(const SDL_Event& event) { S().queued.push_back(event); }
+
+void Input::SetEventPump(std::function<void()> pump) { S().pump = std::move(pump); }
 
 void Input::Apply(const SDL_Event& event) {
     auto& s = S();
@@ -254,8 +259,10 @@ void Input::CancelAll() {
 
 void Input::Reset() {
     const glm::ivec2 screen = S().screen;
+    auto pump = std::move(S().pump);
     S() = InputState{};
     S().screen = screen;
+    S().pump = std::move(pump);
 }
 
 }  // namespace tessarin

@@ -4,6 +4,7 @@
 // window, y up, as the cameras expect.
 
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -42,8 +43,11 @@ public:
     static void SetScreenSize(glm::ivec2 pixels);
     static glm::ivec2 ScreenSize();
 
-    // The frame loop's input stage: pumps the SDL queue and updates the state.
+    // The frame loop's input stage: pumps the events and updates the state.
     static void Update();
+    // Who reads the SDL queue: the window, when one is open (it handles its own
+    // keys and feeds every event to HandleEvent); nullptr reads SDL directly.
+    static void SetEventPump(std::function<void()> pump);
     // Queues one event for the next input stage (tests feed events this way).
     static void HandleEvent(const SDL_Event& event);
     // Cancels every touch and releases every button (focus lost, pointer left).

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "engine/core/Application.h"
+#include "engine/input/Input.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
@@ -22,7 +23,7 @@ namespace {
 struct WindowState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    FrameLoop::HookId inputHook = 0;
+    std::uint64_t inputListener = 0;
     FrameLoop::HookId renderHook = 0;
     std::map<std::uint64_t, Window::EventListener> listeners;
     std::uint64_t nextListener = 0;
@@ -47,10 +48,13 @@ int PinDriver(dl_phdr_info* info, std::size_t, void*) {
 
 void JoinFrameLoop() {
     auto& w = W();
-    FrameLoop::RemoveHook(w.inputHook);
     FrameLoop::RemoveHook(w.renderHook);
+    Window::RemoveEventListener(w.inputListener);
+    // The input stage reads events through the window, which keeps its own
+    // keys (fullscreen) and hands every event to the input system.
+    Input::SetEventPump([] { Window::PumpEvents(); });
+    w.inputListener = Window::AddEventListener([](const SDL_Event& event) { Input::HandleEvent(event); });
     // Persistent: the window outlives FrameLoop::Reset between tests.
-    w.inputHook = FrameLoop::AddHook(FrameStage::Input, [] { Window::PumpEvents(); }, true);
     w.renderHook = FrameLoop::AddHook(
         FrameStage::Render,
         [] {
@@ -129,9 +133,11 @@ void Window::Open(const WindowOptions& options) {
 
 void Window::Close() {
     auto& w = W();
-    FrameLoop::RemoveHook(w.inputHook);
     FrameLoop::RemoveHook(w.renderHook);
-    w.inputHook = w.renderHook = 0;
+    Window::RemoveEventListener(w.inputListener);
+    Input::SetEventPump(nullptr);
+    w.renderHook = 0;
+    w.inputListener = 0;
     if (!w.window) return;
     GraphicsDevice::ContextDestroyed();
     SDL_GL_DeleteContext(w.context);
