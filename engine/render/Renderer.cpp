@@ -16,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderOverlay.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
@@ -611,6 +612,7 @@ void Renderer::RenderFrame() {
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (Window::IsOpen()) RenderOverlay::DrawAll();
     ScreenCapture::FrameRendered();
     s.last = s.stats;
 }

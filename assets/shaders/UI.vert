@@ -1,0 +1,21 @@
+// Interface quads in screen pixels (origin bottom left).
+layout(location = 0) in vec2 a_Position;
+layout(location = 1) in vec2 a_UV;
+layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec2 a_Local;
+layout(location = 4) in vec2 a_HalfSize;
+layout(location = 5) in float a_Radius;
+uniform vec2 u_ScreenSize;
+out vec2 v_UV;
+out vec4 v_Color;
+out vec2 v_Local;
+flat out vec2 v_HalfSize;
+flat out float v_Radius;
+void main() {
+    v_UV = a_UV;
+    v_Color = a_Color;
+    v_Local = a_Local;
+    v_HalfSize = a_HalfSize;
+    v_Radius = a_Radius;
+    gl_Position = vec4(a_Position / u_ScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}

@@ -1,0 +1,141 @@
+#include "engine/ui/EventSystem.h"
+
+#include <SDL_keycode.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIEvents.h"
+#include "engine/ui/UISystem.h"
+
+namespace tessarin {
+namespace {
+
+struct SelectionState {
+    Ref<GameObject> selected;
+    Ref<Selectable> hovered;
+};
+
+SelectionState& S() {
+    static SelectionState state;
+    return state;
+}
+
+// Calls handler H on every enabled component of the object; a failing handler is logged.
+template <typename H, typename Call>
+void Send(GameObject* object, Call call) {
+    if (!object) return;
+    std::vector<Ref<Component>> components;
+    for (const auto& component : object->Components()) components.emplace_back(component.get());
+    for (auto& component : components) {
+        if (!component || !component->IsActiveAndEnabled()) continue;
+        auto* handler = dynamic_cast<H*>(component.Get());
+        if (!handler) continue;
+        try {
+            call(*handler);
+        } catch (const std::exception& failure) {
+            Log::Exception(failure, "interface event of " + component->TypeName() + " on '" + object->Name() + "'");
+        }
+    }
+}
+
+bool Navigable(const Selectable* selectable) {
+    return selectable && selectable->IsActiveAndEnabled() && selectable->IsInteractable() &&
+           selectable->Navigation != Selectable::NavigationMode::None;
+}
+
+// Reading order: rows from the top of the screen, left to right within a row.
+std::vector<Selectable*> TabOrder() {
+    std::vector<Selectable*> order;
+    for (Selectable* selectable : Selectable::AllSelectables())
+        if (Navigable(selectable)) order.push_back(selectable);
+    const auto center = [](const Selectable* s) {
+        const auto rect = s->GetComponent<RectTransform>();
+        return rect ? rect->ScreenRect().Center() : glm::vec2(0.0f);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const Selectable* a, const Selectable* b) {
+        const glm::vec2 ca = center(a), cb = center(b);
+        const float rowA = std::round(ca.y), rowB = std::round(cb.y);
+        if (rowA != rowB) return rowA > rowB;
+        return ca.x < cb.x;
+    });
+    return order;
+}
+
+Selectable* SelectedSelectable() {
+    GameObject* selected = S().selected.Get();
+    if (!selected || !selected->ActiveInHierarchy()) return nullptr;
+    auto selectable = selected->GetComponent<Selectable>();
+    return Navigable(selectable.Get()) ? selectable.Get() : nullptr;
+}
+
+void Step(int by) {
+    const auto order = TabOrder();
+    if (order.empty()) return;
+    Selectable* current = SelectedSelectable();
+    const auto at = std::find(order.begin(), order.end(), current);
+    const int count = static_cast<int>(order.size());
+    int next = by > 0 ? 0 : count - 1;
+    if (at != order.end()) next = ((static_cast<int>(at - order.begin()) + by) % count + count) % count;
+    order[static_cast<std::size_t>(next)]->Select();
+}
+
+void Move(MoveDirection direction) {
+    Selectable* current = SelectedSelectable();
+    if (!current) {
+        Step(1);
+        return;
+    }
+    bool used = false;
+    Send<IMoveHandler>(&current->Owner(), [&](IMoveHandler& h) { used = h.OnMove(direction) || used; });
+    if (used) return;
+    if (Selectable* next = current->FindSelectable(direction)) next->Select();
+}
+
+void UpdateHover() {
+    S().hovered = nullptr;
+    if (!Input::MousePresent()) return;
+    const auto hit = UISystem::Raycast(Input::MousePosition());
+    if (!hit || !hit->object) return;
+    auto selectable = hit->object->GetComponentInParent<Selectable>();
+    if (selectable && selectable->IsInteractable()) S().hovered = selectable;
+}
+
+}  // namespace
+
+GameObject* EventSystem::CurrentSelectedGameObject() { return S().selected.Get(); }
+
+void EventSystem::SetSelectedGameObject(GameObject* object) {
+    GameObject* previous = S().selected.Get();
+    if (previous == object) return;
+    S().selected = object;
+    BaseEventData data{object};
+    Send<IDeselectHandler>(previous, [&](IDeselectHandler& h) { h.OnDeselect(&data); });
+    Send<ISelectHandler>(object, [&](ISelectHandler& h) { h.OnSelect(&data); });
+}
+
+Selectable* EventSystem::Hovered() { return S().hovered.Get(); }
+
+void EventSystem::Process() {
+    UpdateHover();
+    const bool shift = Input::GetKey(SDLK_LSHIFT) || Input::GetKey(SDLK_RSHIFT);
+    if (Input::GetKeyDown(SDLK_TAB)) Step(shift ? -1 : 1);
+    if (Input::GetKeyDown(SDLK_LEFT)) Move(MoveDirection::Left);
+    if (Input::GetKeyDown(SDLK_RIGHT)) Move(MoveDirection::Right);
+    if (Input::GetKeyDown(SDLK_UP)) Move(MoveDirection::Up);
+    if (Input::GetKeyDown(SDLK_DOWN)) Move(MoveDirection::Down);
+    if (Input::GetKeyDown(SDLK_RETURN) || Input::GetKeyDown(SDLK_KP_ENTER) || Input::GetKeyDown(SDLK_SPACE)) {
+        if (Selectable* selected = SelectedSelectable()) {
+            BaseEventData data{&selected->Owner()};
+            Send<ISubmitHandler>(&selected->Owner(), [&](ISubmitHandler& h) { h.OnSubmit(&data); });
+        }
+    }
+}
+
+}  // namespace tessarin

@@ -1,0 +1,144 @@
+#include "engine/ui/UISystem.h"
+
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/input/PointerEventSystem.h"
+#include "engine/render/RenderOverlay.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIMesh.h"
+#include "engine/ui/UIRenderer.h"
+
+namespace tessarin {
+namespace {
+
+struct SystemState {
+    int canvases = 0;
+    PointerEventSystem::RaycasterId raycaster = 0;
+    bool hooked = false;
+    UIMesh mesh;
+    UIRenderStats last;
+};
+
+SystemState& S() {
+    static SystemState state;
+    return state;
+}
+
+struct Visited {
+    Graphic* graphic;
+    float alpha;
+    bool raycasts;
+};
+
+// Depth first from a canvas, parents before children (the draw order), with
+// the fade groups' alpha and input flags carried down. Grids lay out their
+// children before the children are visited.
+void Walk(GameObject& object, float alpha, bool raycasts, bool isRoot, std::vector<Visited>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    if (!isRoot) {
+        // A canvas inside another draws as its own root.
+        if (auto nested = object.GetComponent<Canvas>(); nested && nested->IsActiveAndEnabled()) return;
+    }
+    for (const auto& group : object.GetComponents<CanvasGroup>()) {
+        if (!group->IsActiveAndEnabled()) continue;
+        alpha *= group->Alpha;
+        if (!group->BlocksRaycasts || (group->IgnoreInputWhenTransparent && group->Alpha <= 0.0f)) raycasts = false;
+    }
+    for (const auto& grid : object.GetComponents<GridLayoutGroup>())
+        if (grid->IsActiveAndEnabled()) grid->ApplyLayout();
+    for (const auto& graphic : object.GetComponents<Graphic>())
+        if (graphic->IsActiveAndEnabled() && object.GetComponent<RectTransform>())
+            out.push_back({graphic.Get(), alpha, raycasts});
+    const Transform& transform = object.GetTransform();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+        Walk(transform.GetChild(i).Owner(), alpha, raycasts, false, out);
+}
+
+std::vector<Visited> VisitCanvas(Canvas& canvas) {
+    std::vector<Visited> visited;
+    Walk(canvas.Owner(), 1.0f, true, true, visited);
+    return visited;
+}
+
+void Install() {
+    auto& s = S();
+    if (!s.hooked) {
+        s.hooked = true;
+        FrameLoop::AddHook(FrameStage::Input, [] { EventSystem::Process(); }, true);
+        RenderOverlay::Add([] {
+            if (S().canvases > 0) UISystem::Draw();
+        });
+    }
+    if (s.raycaster == 0) s.raycaster = PointerEventSystem::AddInterfaceRaycaster(UISystem::Raycast);
+}
+
+}  // namespace
+
+void UISystem::CanvasEnabled() {
+    ++S().canvases;
+    Install();
+}
+
+void UISystem::CanvasDisabled() {
+    auto& s = S();
+    if (s.canvases > 0) --s.canvases;
+    if (s.canvases == 0 && s.raycaster != 0) {
+        PointerEventSystem::RemoveInterfaceRaycaster(s.raycaster);
+        s.raycaster = 0;
+    }
+}
+
+std::optional<RaycastHit> UISystem::Raycast(glm::vec2 screenPoint) {
+    const auto canvases = Canvas::AllSorted();
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        const auto visited = VisitCanvas(**canvas);
+        for (auto it = visited.rbegin(); it != visited.rend(); ++it) {
+            if (!it->raycasts || !it->graphic->RaycastTarget) continue;
+            if (!it->graphic->GetRectTransform().ScreenRect().Contains(screenPoint)) continue;
+            RaycastHit hit;
+            hit.object = &it->graphic->Owner();
+            hit.point = {screenPoint, 0.0f};
+            return hit;
+        }
+    }
+    return std::nullopt;
+}
+
+void UISystem::BuildMesh(UIMesh& mesh) {
+    GlyphAtlas& atlas = GlyphAtlas::Instance();
+    // Glyphs move when the atlas grows; build again so no quad points at an old place.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::uint64_t layout = atlas.Layout();
+        mesh.Clear();
+        S().last.Canvases = 0;
+        for (Canvas* canvas : Canvas::AllSorted()) {
+            ++S().last.Canvases;
+            const float scale = canvas->ScaleFactor();
+            for (const Visited& item : VisitCanvas(*canvas)) {
+                if (item.alpha <= 0.0f) continue;
+                UIDrawContext context{item.graphic->GetRectTransform().ScreenRect(), scale, item.alpha};
+                item.graphic->Populate(mesh, context);
+            }
+        }
+        if (atlas.Layout() == layout) return;
+    }
+}
+
+void UISystem::Draw() {
+    auto& s = S();
+    BuildMesh(s.mesh);
+    s.last.DrawCalls = UIRenderer::Draw(s.mesh);
+    s.last.Quads = static_cast<int>(s.mesh.QuadCount());
+}
+
+const UIRenderStats& UISystem::LastFrameStats() { return S().last; }
+
+}  // namespace tessarin
