@@ -1,5 +1,6 @@
 #include "engine/input/CameraRaycaster.h"
 
+#include "engine/input/PointerEventSystem.h"
 #include "engine/render/Camera.h"
 
 namespace tessarin {
@@ -7,7 +8,8 @@ namespace tessarin {
 std::optional<RaycastHit> RaycastFromMainCamera(glm::vec2 screenPoint) {
     const Ref<Camera> camera = Camera::Main();
     if (!camera) return std::nullopt;
-    return Physics::Raycast(camera->ScreenPointToRay(screenPoint), camera->FarClipPlane, camera->CullingMask);
+    const std::uint32_t mask = camera->CullingMask & PointerEventSystem::SceneEventMask();
+    return Physics::Raycast(camera->ScreenPointToRay(screenPoint), camera->FarClipPlane, mask);
 }
 
 }  // namespace tessarin

@@ -177,6 +177,8 @@ glm::ivec2 Input::ScreenSize() { return S().screen; }
 
 void Input::Update() {
     BeginFrame();
+    // Events that name no window are measured against the window being drawn.
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(window, &S().screen.x, &S().screen.y);
     if (S().pump) {
         S().pump();
     } else if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {

@@ -22,6 +22,7 @@ struct SystemState {
     PointerEventSystem::Raycaster scene = RaycastFromMainCamera;
     PointerEventSystem::RaycasterId nextId = 0;
     float dragThreshold = 10.0f;
+    std::uint32_t sceneEventMask = Physics::AllLayers;
     std::map<int, Pointer> pointers;
 };
 
@@ -160,6 +161,9 @@ void PointerEventSystem::SetSceneRaycaster(Raycaster raycaster) {
     S().scene = raycaster ? std::move(raycaster) : Raycaster(RaycastFromMainCamera);
 }
 
+std::uint32_t PointerEventSystem::SceneEventMask() { return S().sceneEventMask; }
+void PointerEventSystem::SetSceneEventMask(std::uint32_t layers) { S().sceneEventMask = layers; }
+
 float PointerEventSystem::DragThreshold() { return S().dragThreshold; }
 void PointerEventSystem::SetDragThreshold(float pixels) { S().dragThreshold = pixels; }
 
@@ -179,6 +183,7 @@ void PointerEventSystem::Process() {
 void PointerEventSystem::Reset() {
     S().pointers.clear();
     S().interface.clear();
+    S().sceneEventMask = Physics::AllLayers;
 }
 
 }  // namespace tessarin

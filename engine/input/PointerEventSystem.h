@@ -4,6 +4,7 @@
 // by the main camera. A press becomes a drag once it travels DragThreshold
 // pixels; a press that became a drag is not a click.
 
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
@@ -22,6 +23,11 @@ public:
     static void RemoveInterfaceRaycaster(RaycasterId id);
     // Replaces the scene raycaster; nullptr restores the default (the main camera and the physics).
     static void SetSceneRaycaster(Raycaster raycaster);
+
+    // The layers the default scene raycaster may hit (with the camera's own
+    // culling mask): a scene keeps colliders that take no pointer out of the way.
+    static std::uint32_t SceneEventMask();
+    static void SetSceneEventMask(std::uint32_t layers);
 
     static float DragThreshold();
     static void SetDragThreshold(float pixels);
