@@ -1,18 +1,52 @@
 // Tessarin: start-up.
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/MaterialLoader.h"
+#include "engine/assets/MeshLoader.h"
+#include "engine/assets/TextureLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/CommandLine.h"
+#include "engine/core/Errors.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
+#include "game/rendering/ShowcaseScene.h"
 
 using namespace tessarin;
+
+namespace {
+
+// Drops what the asset caches hold while the engine is still whole.
+void ReleaseAssets() {
+    FrameLoop::Reset();
+    Assets::ClearCache();
+    MeshLoader::ClearCache();
+    TextureLoader::ClearCache();
+    MaterialLoader::ClearCache();
+    Shader::ClearCache();
+}
+
+// A start that failed before its first frame leaves the window to the exit:
+// llvmpipe loses a multisampled window's buffers when its context is
+// destroyed before anything was drawn, and the leak checkers would say so.
+int FailedStart(const std::string& program, const char* message) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), message);
+    ReleaseAssets();
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::string program = argc > 0 ? argv[0] : "tessarin";
@@ -36,10 +70,46 @@ int main(int argc, char** argv) {
     Preferences::Open(options.prefsDirectory.empty() ? Preferences::DefaultDirectory()
                                                      : std::filesystem::path(options.prefsDirectory));
 
-    // The game's scenes arrive with the game itself; until then the loop runs on an empty one.
-    SceneManager::Register("Empty", [] {});
-    SceneManager::LoadSceneNow("Empty");
-    FrameLoop::Run(options.frames);
-    FrameLoop::Reset();
+    try {
+        WindowOptions window;
+        window.width = options.width;
+        window.height = options.height;
+        window.vsync = !options.headless;
+        Window::Open(window);
+    } catch (const std::runtime_error& failure) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), failure.what());
+        return 1;
+    }
+    // A missing or broken asset stops the start with its name, before any frame.
+    try {
+        ShowcaseScene::LoadAssets();
+    } catch (const AssetError& failure) {
+        return FailedStart(program, failure.what());
+    } catch (const NullReferenceError& failure) {  // a visual set without a piece
+        return FailedStart(program, failure.what());
+    }
+
+    // The development arrangement of the tile visual sets, until the game's scenes exist.
+    ShowcaseScene::Register();
+    SceneManager::LoadSceneNow(ShowcaseScene::Name);
+    if (!options.screenshot.empty() && options.frames > 0) {
+        FrameLoop::Run(options.frames - 1);
+        ScreenCapture::CaptureScreenshot(options.screenshot);
+        FrameLoop::Run(1);
+    } else {
+        FrameLoop::Run(options.frames);
+    }
+    // Quit before the frames ran out, or no frames at all: the picture as it stands.
+    if (!options.screenshot.empty() && (options.frames <= 0 || ScreenCapture::IsPending())) {
+        ScreenCapture::CaptureScreenshot(options.screenshot);
+        Renderer::RenderFrame();
+    }
+    const std::string failure = ScreenCapture::LastFailure();
+    ReleaseAssets();
+    Window::Close();
+    if (!failure.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), failure.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -42,6 +42,17 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (flag == "--prefs") {
             options.prefsDirectory = value();
             if (options.prefsDirectory.empty()) throw std::invalid_argument("--prefs expects a folder");
+        } else if (flag == "--size") {
+            const std::string& text = value();
+            const auto cross = text.find_first_of("xX");
+            if (cross == std::string::npos) throw std::invalid_argument("--size expects WIDTHxHEIGHT, got '" + text + "'");
+            options.width = ParseNumber<int>(flag, text.substr(0, cross));
+            options.height = ParseNumber<int>(flag, text.substr(cross + 1));
+            if (options.width < 1 || options.height < 1 || options.width > 16384 || options.height > 16384)
+                throw std::invalid_argument("--size expects a width and height from 1 to 16384, got '" + text + "'");
+        } else if (flag == "--screenshot") {
+            options.screenshot = value();
+            if (options.screenshot.empty()) throw std::invalid_argument("--screenshot expects a file name");
         } else {
             throw std::invalid_argument("unknown option '" + flag + "'");
         }
@@ -57,7 +68,9 @@ std::string CommandLineUsage(const std::string& program) {
            "  --frames N         stop after N frames\n"
            "  --fixed-step S     advance time by S seconds per frame instead of the real clock\n"
            "  --seed N           seed the shared random source, to replay a run\n"
-           "  --prefs DIR        keep preferences in DIR instead of $XDG_CONFIG_HOME/tessarin\n";
+           "  --prefs DIR        keep preferences in DIR instead of $XDG_CONFIG_HOME/tessarin\n"
+           "  --size WxH         open the window at W x H pixels (default 1280x720, or what fits the display)\n"
+           "  --screenshot FILE  write the last frame drawn to FILE as PNG\n";
 }
 
 }  // namespace tessarin

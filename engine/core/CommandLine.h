@@ -16,6 +16,9 @@ struct CommandLineOptions {
     float fixedStep = 0.0f;    // 0: real clock
     std::optional<std::uint64_t> seed;
     std::string prefsDirectory;  // empty: the default folder
+    int width = 0;               // --size WxH; 0: the default window size
+    int height = 0;
+    std::string screenshot;      // --screenshot FILE.png: the last frame drawn
 };
 
 // Throws std::invalid_argument with a message for the user on a bad flag or value.

@@ -33,6 +33,10 @@ void GraphicsDevice::ContextCreated() {
 
 void GraphicsDevice::ContextDestroyed() { g_hasContext = false; }
 
+void GraphicsDevice::Finish() {
+    if (g_hasContext) glFinish();
+}
+
 std::string GraphicsDevice::Description() {
     if (!g_hasContext) return "no graphics context";
     const auto text = [](GLenum name) {

@@ -23,6 +23,9 @@ public:
     static void ContextCreated();
     static void ContextDestroyed();
 
+    // Waits until the GPU has done everything asked of it (timing, read-backs).
+    static void Finish();
+
     // "GL_VERSION | GL_RENDERER", for the log.
     static std::string Description();
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/MaterialLoader.h"
@@ -30,7 +31,10 @@ std::string MessageOf(const std::function<void()>& load) {
 class AssetLoadersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() / "tessarin-loader-test";
+        // One folder per test and process: ctest runs tests side by side.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = std::filesystem::temp_directory_path() /
+               ("tessarin-loader-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "meshes");
         std::filesystem::create_directories(root / "textures");

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/TextureLoader.h"
@@ -163,7 +164,7 @@ TEST_F(RendererTest, ParticlesAddLightWhereTheyAre) {
 TEST_F(RendererTest, ScreenshotWritesTheWindowPicture) {
     auto camera = TopCamera();
     camera->BackgroundColor = Color(1, 0.5f, 0, 1);
-    const auto file = std::filesystem::temp_directory_path() / "tessarin-render-test-shot.png";
+    const auto file = std::filesystem::temp_directory_path() / ("tessarin-render-shot-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(file);
 
     ScreenCapture::CaptureScreenshot(file.string());

@@ -1,0 +1,7 @@
+#pragma once
+#include <filesystem>
+
+namespace author {
+// Writes the tile textures, the marker texture, the gem pictures and the sparkle.
+void WriteTextures(const std::filesystem::path& assets);
+}  // namespace author
