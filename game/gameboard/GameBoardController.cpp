@@ -8,6 +8,7 @@
 #include "game/gameboard/GameTile.h"
 #include "game/gameboard/PlayerTile.h"
 #include "game/patterns/IEnumerableExtensions.h"
+#include "game/rendering/GemSparkleController.h"
 
 namespace tessarin {
 
@@ -30,6 +31,12 @@ void GameBoardController::CreateTiles(int amount, IMatrixGenerationStrategy& gen
 
     _gameTilesOrigin->GetTransform().SetLocalScale(_tileOriginSize);
     _playerTileOrigin->GetTransform().SetLocalScale(_tileOriginSize);
+}
+
+tessarin::GemSparkleController& GameBoardController::GemSparkleController() {
+    if (_gemSparkleController == nullptr) _gemSparkleController = GetComponent<tessarin::GemSparkleController>();
+    if (_gemSparkleController == nullptr) throw NullReferenceError("the board's object carries no GemSparkleController");
+    return *_gemSparkleController;
 }
 
 glm::vec3 GameBoardController::RowPosition(GameObject& origin, int index, int amount) const {

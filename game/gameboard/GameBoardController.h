@@ -14,6 +14,7 @@ namespace tessarin {
 
 class BoardHole;
 class GameTile;
+class GemSparkleController;
 class IMatrixGenerationStrategy;
 class PlayerTile;
 class SoundEffectCollection;
@@ -35,6 +36,9 @@ public:
     std::vector<Ref<GameTile>>& GameTiles() { return _gameTiles; }
     std::vector<Ref<PlayerTile>>& PlayerTiles() { return _playerTiles; }
     const std::vector<Ref<BoardHole>>& Holes() const { return _holes; }
+    // The sparkle controller on the board's own object, looked up on first use.
+    // Throws NullReferenceError when the object has none.
+    tessarin::GemSparkleController& GemSparkleController();
 
     // Distance between the centres of neighbouring tiles, before the rows are scaled.
     static constexpr float kTileSpacing = 1.25f;
@@ -50,6 +54,7 @@ private:
     std::vector<Ref<GameTile>> _gameTiles;
     std::vector<Ref<PlayerTile>> _playerTiles;
     std::vector<Ref<BoardHole>> _holes;
+    Ref<tessarin::GemSparkleController> _gemSparkleController;
 };
 
 }  // namespace tessarin

@@ -1,0 +1,61 @@
+#pragma once
+// Baked contact shading: each game tile's raised chains are rendered once,
+// from straight above, into a texture that the tile's base top material reads
+// as "_FakeAOTex". Tiles ask while they build; the fifth request of a level
+// bakes all of them together at the end of that frame, after rendering.
+//
+// One instance lives in the game scene. Its camera is a template (see
+// BakeCameraTemplate) selecting the layer "GameTileBump", to which every
+// object tagged "Bumb" is moved before a bake.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "engine/scene/Component.h"
+
+namespace tessarin {
+
+class Camera;
+class Material;
+class RenderTexture;
+class Tile;
+
+class FakeAOBlended : public Component {
+public:
+    // Authored: the camera cloned for each bake (usually a template's).
+    Ref<Camera> m_fakeAOCamera;
+
+    // Queues one bake of `tile` into `material`. Throws NullReferenceError
+    // when no FakeAOBlended was ever created.
+    static void SetupFakeAO(Tile& tile, std::shared_ptr<Material> material);
+
+    // Bake size in pixels, square.
+    static constexpr int kTextureSize = 512;
+    // Requests that make a batch: one per game tile of a level.
+    static constexpr std::size_t kBatchSize = 5;
+
+protected:
+    void OnCreate() override;
+
+private:
+    friend class FakeAOBlendedTestAccess;
+
+    static Task IEProcessQueue();
+    static void IESetupFakeAO(const Ref<Tile>& tile, const std::shared_ptr<Material>& material);
+    static void SetupBumps();
+    static Ref<Camera> SetupCamera(std::int32_t index);
+    static std::shared_ptr<RenderTexture> SetupRenderTexture(std::int32_t index);
+
+    static inline Ref<FakeAOBlended> Instance;
+    static inline Ref<Camera> FakeAOCamera;
+    static inline std::map<std::int32_t, Ref<Camera>> Cameras;
+    static inline std::map<std::int32_t, std::shared_ptr<RenderTexture>> RenderTextures;
+    // Absent until the first instance is created.
+    static inline std::optional<std::deque<std::function<void()>>> BakeRequests;
+};
+
+}  // namespace tessarin

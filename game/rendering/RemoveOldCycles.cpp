@@ -1,0 +1,11 @@
+#include "game/rendering/RemoveOldCycles.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace tessarin {
+
+void RemoveOldCycles::OnTriggerStay(BoxCollider& other) {
+    if (other.Owner().CompareTag("Bumb")) Destroy(other.Owner());
+}
+
+}  // namespace tessarin
