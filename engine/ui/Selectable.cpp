@@ -85,6 +85,8 @@ void Selectable::OnEnable() {
     Registry().push_back(this);
     if (!TargetGraphic) TargetGraphic = GetComponent<Graphic>();
     ApplyTransition(true);
+    // Colours are often set right after the widget is made: show the first state without a fade.
+    _snapNext = true;
 }
 
 void Selectable::OnDisable() {
@@ -93,7 +95,10 @@ void Selectable::OnDisable() {
     if (EventSystem::CurrentSelectedGameObject() == &Owner()) EventSystem::SetSelectedGameObject(nullptr);
 }
 
-void Selectable::Update() { ApplyTransition(false); }
+void Selectable::Update() {
+    ApplyTransition(_snapNext);
+    _snapNext = false;
+}
 
 Color Selectable::StateColor(SelectionState state) const {
     Color color = Colors.NormalColor;

@@ -57,6 +57,7 @@ private:
     void ApplyTransition(bool instant);
 
     bool _pressed = false;
+    bool _snapNext = false;
     double _flashUntil = -1.0;
     Color _fromTint{1.0f};
     Color _toTint{1.0f};
