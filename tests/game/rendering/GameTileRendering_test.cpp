@@ -1,0 +1,288 @@
+// Game tiles drawn by the real renderer in an offscreen window: the baked
+// contact shading, the background pass, and a screenshot of a generated
+// level at every grid size.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/Light.h"
+#include "engine/assets/MaterialLoader.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Window.h"
+#include "game/patterns/BackTrackingRandomGeneration.h"
+#include "game/rendering/BackgroundRenderer.h"
+#include "GameTileScene.h"
+
+namespace tessarin {
+namespace {
+
+class GameTileRenderingTest : public EngineTest {
+protected:
+    static void TearDownTestSuite() { Window::Close(); }
+    void SetUp() override {
+        EngineTest::SetUp();
+        WindowOptions options;
+        options.width = 64;
+        options.height = 64;
+        options.vsync = false;
+        options.samples = 0;
+        Window::Open(options);
+        seeded.emplace(1208);
+        scope.emplace(*seeded);
+    }
+    void TearDown() override {
+        scope.reset();
+        EngineTest::TearDown();
+    }
+
+    static void Sun() {
+        auto sun = GameObject::Create("Sun");
+        sun->GetTransform().SetRotation(Euler(48, 120, 0));
+        auto light = sun->AddComponent<Light>();
+        light->Intensity = 0.75f;
+        light->ShadowStrength = 0.7f;
+    }
+
+    static std::shared_ptr<Material> TopMaterial(GameTile& tile) {
+        return tile.GetTransform().Find("Graphics/Game Tile Base/Top")->Owner().GetComponent<MeshRenderer>()->SharedMaterial();
+    }
+    static Ref<Camera> BakeCamera(GameTile& tile) {
+        for (std::size_t i = 0; i < tile.GetTransform().ChildCount(); ++i)
+            if (auto camera = tile.GetTransform().GetChild(i).Owner().GetComponent<Camera>()) return camera;
+        return nullptr;
+    }
+    // Where a tile-local point lands in the baked texture (rows from the top):
+    // the plate maps x and z across the texture at scale 1 / 1.1.
+    static glm::ivec2 TexelOf(float x, float z, int size) {
+        return {static_cast<int>((x / 1.1f + 0.5f) * static_cast<float>(size)),
+                static_cast<int>((0.5f - z / 1.1f) * static_cast<float>(size))};
+    }
+    static glm::vec4 Texel(const std::vector<std::uint8_t>& pixels, int size, glm::ivec2 at) {
+        const std::size_t i = (static_cast<std::size_t>(at.y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(at.x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    }
+
+    std::optional<RandomSource> seeded;
+    std::optional<Random::ScopedSource> scope;
+};
+
+// Chain 1 along the bottom row's first two cells of a 3 x 3 tile; the rest open.
+Matrix ChainInTheCorner() { return GameTileScene::Pattern({{1, 1, 0}, {0, 0, 0}, {0, 0, 0}}); }
+
+TEST_F(GameTileRenderingTest, FiveTilesBakeTogetherAtTheEndOfTheirFrame) {
+    GameTileScene scene(3);
+    Sun();
+    std::vector<Ref<GameTile>> tiles;
+    for (int i = 0; i < 5; ++i) tiles.push_back(scene.Tile(ChainInTheCorner(), i, i));
+    for (auto& tile : tiles) EXPECT_EQ(TopMaterial(*tile)->GetTexture("_FakeAOTex"), nullptr) << "nothing baked yet";
+    auto bump = tiles[0]->GetTransform().Find("Graphics/Game Tile Bumps/Bump 1");
+    EXPECT_EQ(bump->Owner().Layer(), LayerMask::NameToLayer("GameTile"));
+
+    FrameLoop::RunFrame();
+    EXPECT_EQ(Renderer::Stats().Cameras, 5) << "one batch of five bakes, after the frame's own cameras";
+    EXPECT_EQ(bump->Owner().Layer(), LayerMask::NameToLayer("GameTileBump"));
+    std::set<std::shared_ptr<Texture>> textures;
+    for (auto& tile : tiles) {
+        auto texture = std::dynamic_pointer_cast<RenderTexture>(TopMaterial(*tile)->GetTexture("_FakeAOTex"));
+        ASSERT_TRUE(texture) << tile->Owner().Name();
+        EXPECT_EQ(texture->Width(), 512);
+        EXPECT_EQ(texture->Depth(), 24);
+        textures.insert(texture);
+        auto camera = BakeCamera(*tile);
+        ASSERT_TRUE(camera != nullptr);
+        EXPECT_FALSE(camera->Enabled()) << "a bake camera renders once";
+        EXPECT_EQ(camera->TargetTexture, texture);
+        EXPECT_EQ(camera->GetTransform().LocalPosition(), glm::vec3(0, 2, 0));
+    }
+    EXPECT_EQ(textures.size(), 5u) << "each tile has its own texture";
+
+    // Chains that appear after the bake stay on their layer until the next one.
+    auto late = scene.Tile(ChainInTheCorner(), 0);
+    FrameLoop::RunFrame();
+    EXPECT_EQ(Renderer::Stats().Cameras, 0);
+    EXPECT_EQ(late->GetTransform().Find("Graphics/Game Tile Bumps/Bump 1")->Owner().Layer(), LayerMask::NameToLayer("GameTile"));
+
+    // The texture is white and clear in the open, the chain's colour and opaque under it.
+    auto texture = std::dynamic_pointer_cast<RenderTexture>(TopMaterial(*tiles[0])->GetTexture("_FakeAOTex"));
+    const auto pixels = texture->ReadPixels();
+    ASSERT_EQ(pixels.size(), 512u * 512u * 4u);
+    const glm::vec4 chain = Texel(pixels, 512, TexelOf(-1.0f / 3, -1.0f / 3, 512));
+    const glm::vec4 open = Texel(pixels, 512, TexelOf(1.0f / 3, 1.0f / 3, 512));
+    EXPECT_EQ(open, glm::vec4(255, 255, 255, 0));
+    EXPECT_EQ(chain.a, 255.0f);
+    EXPECT_LT(chain.r + chain.g + chain.b, 0.8f * (open.r + open.g + open.b));
+}
+
+TEST_F(GameTileRenderingTest, ThePlateIsDarkerBesideAChain) {
+    GameTileScene scene(3);
+    Sun();
+    std::vector<Ref<GameTile>> tiles;
+    for (int i = 0; i < 5; ++i) tiles.push_back(scene.Tile(ChainInTheCorner(), i));
+    FrameLoop::RunFrame();
+
+    // Straight down onto tile 2, its plate filling the picture.
+    auto object = GameObject::Create("Viewer");
+    object->GetTransform().SetPosition(tiles[2]->GetTransform().Position() + glm::vec3(0, 3, 0));
+    object->GetTransform().SetRotation(Euler(90, 0, 0));
+    auto camera = object->AddComponent<Camera>();
+    camera->Orthographic = true;
+    camera->OrthographicSize = 0.605f;
+    camera->TargetTexture = std::make_shared<RenderTexture>(256, 256, 24);
+    const auto shot = [&] {
+        camera->Render();
+        return camera->TargetTexture->ReadPixels();
+    };
+    auto material = TopMaterial(*tiles[2]);
+    const auto baked = material->GetTexture("_FakeAOTex");
+    const auto shaded = shot();
+    material->SetTexture("_FakeAOTex", nullptr);
+    const auto plain = shot();
+    material->SetTexture("_FakeAOTex", baked);
+
+    // Plate pixels in the gaps between markers: one just above the chain's
+    // first cell, one two cells away from it.
+    const auto brightness = [](const glm::vec4& c) { return c.r + c.g + c.b; };
+    const glm::ivec2 beside = TexelOf(-1.0f / 3, -1.0f / 6, 256), far = TexelOf(1.0f / 3, 1.0f / 6, 256);
+    EXPECT_LT(brightness(Texel(shaded, 256, beside)), brightness(Texel(plain, 256, beside)) - 12.0f);
+    EXPECT_NEAR(brightness(Texel(shaded, 256, far)), brightness(Texel(plain, 256, far)), 3.0f);
+}
+
+TEST_F(GameTileRenderingTest, TheNextLevelReplacesEachIndexsCameraAndTexture) {
+    GameTileScene scene(2);
+    std::vector<Ref<GameTile>> first;
+    for (int i = 0; i < 5; ++i) first.push_back(scene.Tile(GameTileScene::Pattern({{1, 0}, {0, 0}}), i));
+    FrameLoop::RunFrame();
+    std::vector<std::shared_ptr<RenderTexture>> oldTextures;
+    std::vector<Ref<Camera>> oldCameras;
+    for (auto& tile : first) {
+        oldTextures.push_back(std::dynamic_pointer_cast<RenderTexture>(TopMaterial(*tile)->GetTexture("_FakeAOTex")));
+        oldCameras.push_back(BakeCamera(*tile));
+        ASSERT_TRUE(oldTextures.back() && oldCameras.back() != nullptr);
+    }
+
+    // The old tiles stay, so their cameras are still alive when the same indices bake again.
+    std::vector<Ref<GameTile>> next;
+    for (int i = 0; i < 5; ++i) next.push_back(scene.Tile(GameTileScene::Pattern({{0, 0}, {0, 1}}), i));
+    FrameLoop::RunFrame();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(oldTextures[static_cast<std::size_t>(i)]->IsDestroyed());
+        EXPECT_FALSE(oldTextures[static_cast<std::size_t>(i)]->IsCreated());
+        EXPECT_TRUE(oldCameras[static_cast<std::size_t>(i)] == nullptr);
+        auto texture = TopMaterial(*next[static_cast<std::size_t>(i)])->GetTexture("_FakeAOTex");
+        EXPECT_TRUE(texture && texture != oldTextures[static_cast<std::size_t>(i)]);
+        EXPECT_TRUE(BakeCamera(*next[static_cast<std::size_t>(i)]) != nullptr);
+    }
+}
+
+TEST_F(GameTileRenderingTest, ATileDestroyedBeforeItsBakeDoesNotStopTheOthers) {
+    GameTileScene scene(2);
+    std::vector<Ref<GameTile>> tiles;
+    for (int i = 0; i < 5; ++i) tiles.push_back(scene.Tile(GameTileScene::Pattern({{1, 0}, {0, 0}}), i));
+    DestroyImmediate(tiles[1]->Owner());
+    FrameLoop::RunFrame();
+    EXPECT_TRUE(Log::Errors().empty());
+    EXPECT_TRUE(TopMaterial(*tiles[4])->GetTexture("_FakeAOTex"));
+    // The queue is empty again: the next level's fifth request bakes.
+    for (int i = 0; i < 5; ++i) tiles[static_cast<std::size_t>(i)] = scene.Tile(GameTileScene::Pattern({{1, 0}, {0, 0}}), i);
+    FrameLoop::RunFrame();
+    EXPECT_EQ(Renderer::Stats().Cameras, 5);
+}
+
+TEST_F(GameTileRenderingTest, BackgroundIsAFreshBufferWheneverEnabled) {
+    auto object = GameObject::Create("Main Camera");
+    auto camera = object->AddComponent<Camera>();
+    camera->BackgroundColor = Color(0, 0, 1, 1);
+    camera->TargetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+    object->SetActive(false);
+    auto background = object->AddComponent<BackgroundRenderer>();
+    background->_material = MaterialLoader::Load("materials/Background/Background");
+    object->SetActive(true);
+
+    const auto buffers = [&] { return camera->GetCommandBuffers(BackgroundRenderer::EventType); };
+    ASSERT_EQ(buffers().size(), 1u);
+    const auto first = buffers().front();
+    EXPECT_EQ(first->Name, "Background");
+    background->SetEnabled(false);
+    EXPECT_TRUE(buffers().empty());
+    background->SetEnabled(true);
+    ASSERT_EQ(buffers().size(), 1u);
+    EXPECT_NE(buffers().front(), first);
+
+    camera->Render();
+    const auto pixels = camera->TargetTexture->ReadPixels();
+    const glm::vec4 top = Texel(pixels, 32, {16, 1}), bottom = Texel(pixels, 32, {16, 30});
+    EXPECT_NE(top, glm::vec4(0, 0, 255, 255)) << "the gradient covers the clear colour";
+    EXPECT_GT(top.r + top.g + top.b, bottom.r + bottom.g + bottom.b + 60.0f) << "lighter at the top";
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
+TEST_F(GameTileRenderingTest, BackgroundWithoutACameraSaysSo) {
+    auto object = GameObject::Create("No Camera");
+    auto background = object->AddComponent<BackgroundRenderer>();
+    EXPECT_EQ(Log::Errors().size(), 1u);
+    background->SetEnabled(false);
+    ASSERT_EQ(Log::Errors().size(), 2u);
+    for (const auto& error : Log::Errors()) EXPECT_NE(error.find("Camera component required"), std::string::npos) << error;
+}
+
+TEST_F(GameTileRenderingTest, ScreenshotOfAGeneratedLevelAtEachGridSize) {
+    const auto folder = std::filesystem::path(TESSARIN_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    for (int size = 2; size <= 5; ++size) {
+        SCOPED_TRACE(size);
+        FrameLoop::Reset();
+        FrameLoop::SetFixedStep(kStep);
+        GameTileScene scene(size);
+        Sun();
+        RenderSettings::AmbientSky = Color(0.47f, 0.48f, 0.54f, 1.0f);
+        RenderSettings::AmbientGround = Color(0.30f, 0.28f, 0.28f, 1.0f);
+        BackTrackingRandomGeneration generator;
+        int gems = 0;
+        for (int i = 0; i < 5; ++i) {
+            auto object = GameObject::Create("Game Tile " + std::to_string(i));
+            auto tile = object->AddComponent<GameTile>();
+            tile->Index = i;
+            tile->InitializeTile(generator, size);
+            object->GetTransform().SetPosition(scene.row->GetTransform().Position() +
+                                               glm::vec3((static_cast<float>(i) - 2.0f) * 1.25f * 1.1f, 0, 0));
+            object->GetTransform().SetParent(&scene.row->GetTransform(), true);
+            tile->Generate(scene.variants[static_cast<std::size_t>(i % 2)]);
+            gems += tile->Gems();
+        }
+
+        auto cameraObject = GameObject::Create("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->GetTransform().SetPosition({0, 5.2f, -2.9f});
+        cameraObject->GetTransform().SetRotation(Euler(55, 0, 0));
+        cameraObject->SetActive(false);
+        auto camera = cameraObject->AddComponent<Camera>();
+        camera->FieldOfView = 30.0f;
+        camera->NearClipPlane = 1.0f;
+        camera->FarClipPlane = 40.0f;
+        camera->TargetTexture = std::make_shared<RenderTexture>(960, 360, 24);
+        cameraObject->AddComponent<BackgroundRenderer>()->_material = MaterialLoader::Load("materials/Background/Background");
+        cameraObject->SetActive(true);
+
+        FrameLoop::RunFrame();  // the bakes
+        scene.sparkles->Initialize();
+        for (int frame = 0; frame < 45; ++frame) FrameLoop::RunFrame();
+        EXPECT_TRUE(Log::Errors().empty()) << (Log::Errors().empty() ? "" : Log::Errors().front());
+
+        std::size_t particles = 0;
+        for (auto& system : scene.sparkles->SparkleSystems()) particles += system->ParticleCount();
+        EXPECT_EQ(gems > 0, particles > 0) << "gems sparkle during the opening burst";
+
+        Image image{960, 360, camera->TargetTexture->ReadPixels()};
+        ScreenCapture::WritePng((folder / ("gametiles_" + std::to_string(size) + "x" + std::to_string(size) + ".png")).string(), image);
+    }
+}
+
+}  // namespace
+}  // namespace tessarin
