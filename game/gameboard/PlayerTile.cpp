@@ -1,6 +1,7 @@
 #include "game/gameboard/PlayerTile.h"
 
 #include "game/gameboard/GameTile.h"
+#include "game/rendering/TileBuilder.h"
 
 namespace tessarin {
 
@@ -15,15 +16,23 @@ bool PlayerTile::MatchesWith(const GameTile& gameTile) const {
     return true;
 }
 
-// Interim: the player tile builders are not written yet, so the models are
-// the named empty objects that Generate expects. Replace with the real
-// builders when they arrive.
-Ref<GameObject> PlayerTile::BuildGraphicsModel(const std::shared_ptr<const TileVariant>&) {
-    return GameObject::Create("Graphics", &GetTransform());
+Ref<GameObject> PlayerTile::BuildGraphicsModel(const std::shared_ptr<const TileVariant>& variant) {
+    auto graphics = GameObject::Create("Graphics");
+    graphics->GetTransform().SetLocalPosition({0.0f, 0.042f, 0.0f});
+    graphics->GetTransform().SetParent(&GetTransform(), false);
+    TileBuilder::AddPlayerTileFrame(*graphics, *variant);
+    TileBuilder::AddPlayerTileNodes(*graphics, *variant, NodeMatrix());
+    // All of the tile's geometry is drawn at half its built height.
+    graphics->GetTransform().SetLocalScale({1.0f, 0.5f, 1.0f});
+    return graphics;
 }
 
-Ref<GameObject> PlayerTile::BuildPhysicsModel(const std::shared_ptr<const TileVariant>&) {
-    return GameObject::Create("Physics", &GetTransform());
+Ref<GameObject> PlayerTile::BuildPhysicsModel(const std::shared_ptr<const TileVariant>& variant) {
+    auto physics = GameObject::Create("Physics");
+    physics->GetTransform().SetLocalPosition({0.0f, 0.042f, 0.0f});
+    physics->GetTransform().SetParent(&GetTransform(), false);
+    TileBuilder::AddPlayerTileColliders(*physics, *this, *variant);
+    return physics;
 }
 
 }  // namespace tessarin

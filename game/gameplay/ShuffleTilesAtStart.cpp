@@ -9,6 +9,7 @@
 #include "game/gameboard/GameTile.h"
 #include "game/gameboard/PlayerTile.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/UserPreferences.h"
 
 namespace tessarin {
 
@@ -39,7 +40,9 @@ void ShuffleTilesAtStart::StartExecution() {
         playerTiles[i]->GetTransform().SetPosition(shuffled[i]);
         if (auto hole = playerTiles[i]->ConnectedHole) hole->GetTransform().SetPosition(shuffled[i]);
     }
-    CheckAndFlipOneOnOneMatch(shuffled);
+    // A mirrored tile can only be put right with the flip areas; without them
+    // the mirror could leave the level unwinnable, so the tile stays as it is.
+    if (UserPreferences::FlipRuleEnabled()) CheckAndFlipOneOnOneMatch(shuffled);
 }
 
 void ShuffleTilesAtStart::CheckAndFlipOneOnOneMatch(const std::vector<glm::vec3>& playerTilePositions) {
