@@ -19,8 +19,8 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState state;
-    return state;
+    static auto* state = new LogState();  // process-long: failures may be logged during exit
+    return *state;
 }
 
 void Write(LogLevel level, const std::string& message) {

@@ -33,8 +33,8 @@ struct Scheduler {
 };
 
 Scheduler& S() {
-    static Scheduler scheduler;
-    return scheduler;
+    static auto* scheduler = new Scheduler();  // process-long: components stop their tasks as they die
+    return *scheduler;
 }
 
 TaskState& Current() {

@@ -13,8 +13,8 @@ namespace tessarin {
 namespace {
 
 std::vector<BoxCollider*>& Colliders() {
-    static std::vector<BoxCollider*> colliders;
-    return colliders;
+    static auto* colliders = new std::vector<BoxCollider*>();  // process-long, like the scenes
+    return *colliders;
 }
 
 // A collider's box in the world: centre, three unit axes and half extents.

@@ -16,8 +16,8 @@ struct Registry {
 };
 
 Registry& R() {
-    static Registry registry;
-    return registry;
+    static auto* registry = new Registry();  // process-long: components may die during exit
+    return *registry;
 }
 
 template <typename F>

@@ -21,13 +21,13 @@ bool IsCloning() { return t_copiedRefs != nullptr; }
 namespace {
 
 std::vector<Ref<GameObject>>& DestroyQueue() {
-    static std::vector<Ref<GameObject>> queue;
-    return queue;
+    static auto* queue = new std::vector<Ref<GameObject>>();  // process-long: outlives every scene
+    return *queue;
 }
 
 std::vector<Ref<Component>>& ComponentDestroyQueue() {
-    static std::vector<Ref<Component>> queue;
-    return queue;
+    static auto* queue = new std::vector<Ref<Component>>();
+    return *queue;
 }
 
 void CollectPreOrder(GameObject& object, std::vector<GameObject*>& out) {

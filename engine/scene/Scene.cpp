@@ -29,8 +29,9 @@ struct Scenes {
 };
 
 Scenes& S() {
-    static Scenes scenes;
-    return scenes;
+    // Never destroyed: objects left at exit must not outlive the registries they unregister from.
+    static auto* scenes = new Scenes();
+    return *scenes;
 }
 
 }  // namespace
