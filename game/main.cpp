@@ -9,6 +9,7 @@
 #include "engine/assets/MaterialLoader.h"
 #include "engine/assets/MeshLoader.h"
 #include "engine/assets/TextureLoader.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Errors.h"
@@ -22,6 +23,9 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
 #include "game/rendering/ShowcaseScene.h"
+#include "game/scenes/InGameScene.h"
+#include "game/scenes/MainMenuScene.h"
+#include "game/scenes/TestHook.h"
 
 using namespace tessarin;
 
@@ -89,9 +93,21 @@ int main(int argc, char** argv) {
         return FailedStart(program, failure.what());
     }
 
-    // The development arrangement of the tile visual sets, until the game's scenes exist.
+    AudioSystem::Initialize();
+    MainMenuScene::Register();
+    InGameScene::Register();
+    // The development arrangement of the tile visual sets, opened with TESSARIN_SCENE=Showcase.
     ShowcaseScene::Register();
-    SceneManager::LoadSceneNow(ShowcaseScene::Name);
+    const char* scene = std::getenv("TESSARIN_SCENE");
+    const std::string first = scene && *scene ? scene : MainMenuScene::Name;
+    if (!SceneManager::IsRegistered(first)) {
+        std::fprintf(stderr, "%s: no scene named \"%s\"\n", program.c_str(), first.c_str());
+        ReleaseAssets();
+        AudioSystem::Shutdown();
+        return 2;
+    }
+    if (const char* hook = std::getenv("TESSARIN_TEST_HOOK"); hook && *hook) TestHook::Install(hook);
+    SceneManager::LoadSceneNow(first);
     if (!options.screenshot.empty() && options.frames > 0) {
         FrameLoop::Run(options.frames - 1);
         ScreenCapture::CaptureScreenshot(options.screenshot);
@@ -106,6 +122,7 @@ int main(int argc, char** argv) {
     }
     const std::string failure = ScreenCapture::LastFailure();
     ReleaseAssets();
+    AudioSystem::Shutdown();
     Window::Close();
     if (!failure.empty()) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), failure.c_str());

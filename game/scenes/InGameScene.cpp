@@ -1,0 +1,442 @@
+#include "game/scenes/InGameScene.h"
+
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/MaterialLoader.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Curve.h"
+#include "engine/input/PointerEventSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "game/audio/SoundEffectCollection.h"
+#include "game/audio/SoundEffectTrigger.h"
+#include "game/audio/TimerSound.h"
+#include "game/gameboard/BoardHole.h"
+#include "game/gameboard/GameBoardController.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/KeyCodes.h"
+#include "game/gameplay/ProgressManager.h"
+#include "game/rendering/BackgroundRenderer.h"
+#include "game/rendering/BakeCameraTemplate.h"
+#include "game/rendering/FakeAOBlended.h"
+#include "game/rendering/GemSparkleController.h"
+#include "game/rendering/TileVariant.h"
+#include "game/scenes/KeyShortcut.h"
+#include "game/scenes/SceneResources.h"
+#include "game/scenes/SettingsScreen.h"
+#include "game/scenes/UiKit.h"
+#include "game/ui/CameraController.h"
+#include "game/ui/CameraFraming.h"
+#include "game/ui/CelebrationEffect.h"
+#include "game/ui/GameOverUI.h"
+#include "game/ui/ImageColorSwitcher.h"
+#include "game/ui/InGameUI.h"
+#include "game/ui/LevelCompletedUI.h"
+#include "game/ui/LevelFailedUI.h"
+#include "game/ui/PauseUI.h"
+#include "game/ui/SkipUI.h"
+#include "game/ui/StrikeBar.h"
+
+namespace tessarin {
+namespace {
+
+using namespace UiKit;
+
+const char* const kVariants[] = {"Coral", "Lagoon", "Meadow", "Violet", "Amber"};
+
+std::shared_ptr<Mesh> FlatSquare(const std::string& name, float half) {
+    auto mesh = std::make_shared<Mesh>(name);
+    mesh->SetVertices({{-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {half, 0, -half}});
+    mesh->SetUv({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    mesh->RecalculateNormals();
+    mesh->RecalculateTangents();
+    return mesh;
+}
+
+// A dark, soft-edged slot under each player tile's place.
+std::shared_ptr<Template> HoleTemplate() {
+    auto hole = Template::Create("Hole");
+    hole->Root().AddComponent<MeshFilter>()->SharedMesh = FlatSquare("Hole", 0.58f);
+    auto material = std::make_shared<Material>(Shader::Find("Unlit"));
+    material->SetColor(Color(0.04f, 0.05f, 0.12f, 0.45f));
+    material->Queue = RenderQueue::Transparent;
+    material->Blend = BlendMode::Alpha;
+    material->ZWrite = false;
+    auto renderer = hole->Root().AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(material);
+    renderer->ShadowCasting = ShadowCastingMode::Off;
+    hole->Root().AddComponent<BoardHole>()->_renderer = renderer;
+    return hole;
+}
+
+struct Board {
+    Ref<GameManager> manager;
+    Ref<GameBoardController> board;
+    Ref<GemSparkleController> sparkles;
+};
+
+Board BuildBoard(const std::shared_ptr<const SoundEffectCollection>& sounds) {
+    auto root = GameObject::Create("Game Manager");
+    Board parts;
+    parts.board = root->AddComponent<GameBoardController>();
+    parts.manager = root->AddComponent<GameManager>();
+    parts.manager->_gameBoard = parts.board;
+    parts.sparkles = root->AddComponent<GemSparkleController>();
+
+    // The rows sit where the drag height curve expects them.
+    auto gameRow = GameObject::Create("Game Tiles");
+    gameRow->GetTransform().SetPosition({0, 0, 0.9f});
+    auto playerRow = GameObject::Create("Player Tiles");
+    playerRow->GetTransform().SetPosition({0, 0, -0.9f});
+    auto holes = GameObject::Create("Holes");
+    holes->GetTransform().SetPosition({0, -0.01f, -0.9f});
+    auto& board = *parts.board;
+    board._gameTilesOrigin = gameRow;
+    board._playerTileOrigin = playerRow;
+    board._holesParent = holes;
+    board._holeTemplate = HoleTemplate();
+    board._holeAlphaByTileZPosition = AnimationCurve::Linear(-0.9f, 1.0f, 0.2f, 0.0f);
+    for (const char* name : kVariants) board._tileVariants.push_back(Assets::Load<TileVariant>(std::string("Tessarin/TileVariants/") + name));
+    board._soundEffectCollection = sounds;
+
+    auto resources = root->AddComponent<SceneResources>();
+    auto bakeCamera = BakeCameraTemplate::Load();
+    resources->Held.push_back(bakeCamera);
+    GameObject::Create("Fake AO")->AddComponent<FakeAOBlended>()->m_fakeAOCamera = bakeCamera->Root().GetComponent<Camera>();
+    return parts;
+}
+
+void BuildWorld() {
+    auto table = GameObject::Create("Table");
+    table->AddComponent<MeshFilter>()->SharedMesh = FlatSquare("Table", 1.0f);
+    table->GetTransform().SetLocalScale({5.2f, 1.0f, 2.6f});
+    table->GetTransform().SetPosition({0, -0.02f, 0});
+    auto tableMaterial = std::make_shared<Material>(Shader::Find("Lit"));
+    tableMaterial->SetColor(Color(0.30f, 0.33f, 0.47f, 1.0f));
+    tableMaterial->SetFloat("_Glossiness", 8.0f);
+    tableMaterial->SetFloat("_Specular", 0.05f);
+    auto tableRenderer = table->AddComponent<MeshRenderer>();
+    tableRenderer->SetSharedMaterial(tableMaterial);
+    tableRenderer->ShadowCasting = ShadowCastingMode::Off;
+
+    auto sun = GameObject::Create("Sun");
+    sun->GetTransform().SetRotation(Euler(48, 120, 0));
+    auto light = sun->AddComponent<Light>();
+    light->LightColor = Color(1.0f, 0.97f, 0.92f, 1.0f);
+    light->Intensity = 0.72f;
+    light->ShadowStrength = 0.75f;
+    RenderSettings::AmbientSky = Color(0.47f, 0.48f, 0.54f, 1.0f);
+    RenderSettings::AmbientGround = Color(0.30f, 0.28f, 0.28f, 1.0f);
+
+    auto cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    auto camera = cameraObject->AddComponent<Camera>();
+    camera->NearClipPlane = 20.0f;
+    camera->FarClipPlane = 600.0f;
+    auto framing = cameraObject->AddComponent<CameraController>();
+    Assets::Load<CameraFraming>("Tessarin/CameraFraming")->ApplyTo(*framing);
+    // The background records its drawing when enabled, so it needs its material first.
+    cameraObject->SetActive(false);
+    cameraObject->AddComponent<BackgroundRenderer>()->_material = MaterialLoader::Load("materials/Background/Background");
+    cameraObject->SetActive(true);
+}
+
+// A small caption over a value, left aligned.
+Ref<Text> Counter(Component& parent, const std::string& name, const std::string& caption, glm::vec2 anchor, glm::vec2 at) {
+    auto title = Label(name + " Caption", parent, caption, 26, kMuted);
+    title->Alignment = TextAnchor::MiddleLeft;
+    Place(*title, anchor, at + glm::vec2(0, 24), {200, 36});
+    auto value = Label(name + " Value", parent, "0", 48);
+    value->Alignment = TextAnchor::MiddleLeft;
+    Place(*value, anchor, at - glm::vec2(0, 18), {200, 56});
+    return value;
+}
+
+Ref<ImageColorSwitcher> RuleChip(Component& parent, const std::string& text, float x) {
+    auto chip = Panel(text + " Rule", parent, Color(1.0f), 20.0f);
+    Place(*chip, {1.0f, 0.5f}, {x, 0}, {170, 64});
+    auto switcher = chip->Owner().AddComponent<ImageColorSwitcher>();
+    switcher->_colorOn = {0.24f, 0.62f, 0.52f, 1.0f};
+    switcher->_colorOff = {0.22f, 0.24f, 0.32f, 1.0f};
+    auto label = Label(text + " Rule Label", *chip, text, 30);
+    label->GetRectTransform().Stretch(6);
+    return switcher;
+}
+
+struct Hud {
+    Ref<InGameUI> ui;
+    Ref<TimerSound> timerSound;
+    Ref<Button> pause;
+    Ref<Button> skip;
+};
+
+Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<const SoundEffectCollection>& sounds) {
+    auto canvas = MakeCanvas("In-Game Display", 0);
+    canvas->Owner().AddComponent<CanvasGroup>();
+    auto ui = canvas->Owner().AddComponent<InGameUI>();
+    Hud hud{ui, nullptr, nullptr, nullptr};
+
+    auto fader = Backdrop("Fader", *canvas, {0.09f, 0.11f, 0.23f, 1.0f});
+    fader->RaycastTarget = false;
+    ui->_fader = fader;
+    ui->_fadeIn = AnimationCurve::Linear(0.0f, 1.0f, 0.9f, 0.0f);
+
+    auto top = Panel("Top Bar", *canvas, kBar);
+    auto& topRect = top->GetRectTransform();
+    topRect.AnchorMin = {0, 1};
+    topRect.AnchorMax = {1, 1};
+    topRect.Pivot = {0.5f, 1};
+    topRect.SizeDelta = {0, 140};
+
+    hud.pause = MakeButton("Pause Button", *top, "Pause", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    Place(*hud.pause, {0, 0.5f}, {30, 0}, {180, 90});
+    ui->_gameScoreLabel = Counter(*top, "Score", "SCORE", {0, 0.5f}, {250, 0});
+
+    auto timerPanel = Panel("Timer Panel", *top, {0.05f, 0.06f, 0.12f, 0.85f}, 24.0f);
+    Place(*timerPanel, {0.5f, 0.5f}, {0, 0}, {220, 110});
+    auto timerLabel = Label("Timer Label", *timerPanel, "0", 76, kAccent);
+    timerLabel->GetRectTransform().Stretch(6);
+    ui->_timerLabel = timerLabel;
+    ui->_timerPanel = &timerPanel->Owner();
+    auto tick = timerPanel->Owner().AddComponent<AudioSource>();
+    tick->SetOutputAudioMixerGroup(mixer->FindGroup("Sfx"));
+    auto timerSound = timerPanel->Owner().AddComponent<TimerSound>();
+    timerSound->_timeLowSfx = AudioClip::Load("sounds/TimeLow.ogg");
+    timerSound->_tileCriticalSfx = AudioClip::Load("sounds/TimeCritical.ogg");
+    timerSound->_timeUpSfx = AudioClip::Load("sounds/TimeUp.ogg");
+    hud.timerSound = timerSound;
+
+    auto skipPanel = Node("Skip Level Panel", *top);
+    skipPanel->Place({0.5f, 0.5f}, {0, 0}, {300, 100});
+    hud.skip = MakeButton("Skip Level Button", *skipPanel, "Skip level", sounds, {0.55f, 0.36f, 0.70f, 1.0f});
+    hud.skip->GetComponent<RectTransform>()->Stretch(4);
+    ui->_skipLevelPanel = &skipPanel->Owner();
+    ui->_skipLevelButton = hud.skip;
+
+    // Difficulty marks over the strike bars, both against the right edge.
+    auto marks = Node("Difficulty Marks", *top);
+    marks->Place({1, 0.5f}, {-36, 30}, {4 * 34.0f, 28});
+    for (int i = 0; i < 4; ++i) {
+        auto mark = Panel("Difficulty Mark " + std::to_string(i + 1), *marks, kAccent, 14.0f);
+        Place(*mark, {0, 0.5f}, {i * 34.0f, 0}, {26, 26});
+        ui->_difficultyLevels.push_back(&mark->Owner());
+    }
+    auto strikes = Node("Strikes Panel", *top);
+    strikes->Place({1, 0.5f}, {-36, -26}, {0, 34});
+    auto strikeLayout = strikes->Owner().AddComponent<GridLayoutGroup>();
+    strikeLayout->CellSize = {44, 34};
+    strikeLayout->Spacing = {10, 0};
+    strikeLayout->ConstraintCount = 8;
+    ui->_strikesPanel = strikes;
+    ui->_strikePanelWidth = AnimationCurve::Linear(0.0f, 0.0f, 8.0f, 8 * 54.0f - 10.0f);
+    auto strikeCaption = Label("Strikes Caption", *top, "STRIKES", 26, kMuted);
+    strikeCaption->Alignment = TextAnchor::MiddleRight;
+    Place(*strikeCaption, {1, 0.5f}, {-36, -26}, {0, 34});
+
+    auto bar = Template::Create("Strike Bar");
+    bar->Root().AddComponent<RectTransform>();
+    bar->Root().AddComponent<UIImage>()->SetColor({0.28f, 0.30f, 0.40f, 1.0f});
+    bar->Root().GetComponent<UIImage>()->CornerRadius = 8.0f;
+    auto taken = GameObject::Create("Taken", &bar->Root().GetTransform());
+    taken->AddComponent<RectTransform>()->Stretch(4);
+    auto takenImage = taken->AddComponent<UIImage>();
+    takenImage->SetColor(kDanger);
+    takenImage->CornerRadius = 5.0f;
+    taken->SetActive(false);
+    bar->Root().AddComponent<StrikeBar>()->_strikeBarGraphics = taken;
+    ui->_strikeBarTemplate = bar;
+
+    auto bottom = Panel("Bottom Bar", *canvas, kBar);
+    auto& bottomRect = bottom->GetRectTransform();
+    bottomRect.AnchorMin = {0, 0};
+    bottomRect.AnchorMax = {1, 0};
+    bottomRect.Pivot = {0.5f, 0};
+    bottomRect.SizeDelta = {0, 120};
+    ui->_tilesLabel = Counter(*bottom, "Tiles", "TILES", {0, 0.5f}, {40, 0});
+    ui->_gemsLabel = Counter(*bottom, "Gems", "GEMS", {0, 0.5f}, {240, 0});
+    ui->_levelScoreLabel = Counter(*bottom, "Level Score", "LEVEL SCORE", {0, 0.5f}, {440, 0});
+    ui->_extraHolesRule = RuleChip(*bottom, "Holes", -40);
+    ui->_flipRule = RuleChip(*bottom, "Mirror", -230);
+    ui->_rotateRule = RuleChip(*bottom, "Turn", -420);
+    return hud;
+}
+
+Ref<UIImage> Card(Component& parent, const std::string& name, glm::vec2 size, const std::string& title) {
+    auto card = Panel(name + " Card", parent, kCard, 36.0f);
+    Place(*card, {0.5f, 0.5f}, {0, 0}, size);
+    auto heading = Label(name + " Title", *card, title, 72);
+    Place(*heading, {0.5f, 1.0f}, {0, -40}, {size.x - 80, 96});
+    return card;
+}
+
+// A hidden screen that fills the canvas.
+Ref<RectTransform> HiddenScreen(Component& parent, const std::string& name) {
+    auto rect = Node(name, parent);
+    rect->Owner().SetActive(false);
+    rect->Stretch();
+    return rect;
+}
+
+}  // namespace
+
+void InGameScene::Register() { SceneManager::Register(Name, [] { Build(); }); }
+
+void InGameScene::Build() {
+    const auto mixer = AudioMixer::Load("Tessarin/Audio/Mixer");
+    const auto sounds = Assets::Load<SoundEffectCollection>("Tessarin/Audio/SoundEffects");
+    // Only player tiles take the pointer: a game tile's box never shadows a matched tile on it.
+    PointerEventSystem::SetSceneEventMask(LayerMask::GetMask({"PlayerTile"}));
+
+    const Board board = BuildBoard(sounds);
+    BuildWorld();
+    const Hud hud = BuildHud(mixer, sounds);
+    auto screens = MakeCanvas("Screens", 5);
+
+    // Level completed: a card and one of two celebrations, then the next level.
+    auto completed = HiddenScreen(*screens, "Level Completed");
+    auto burst = Node("Confetti", *completed);
+    burst->Owner().SetActive(false);
+    burst->Stretch();
+    burst->Owner().AddComponent<CelebrationEffect>()->_style = CelebrationEffect::Style::Burst;
+    auto fountain = Node("Bubbles", *completed);
+    fountain->Owner().SetActive(false);
+    fountain->Stretch();
+    fountain->Owner().AddComponent<CelebrationEffect>()->_style = CelebrationEffect::Style::Fountain;
+    auto completedCard = Card(*completed, "Level Completed", {820, 300}, "Level complete!");
+    auto completedNote = Label("Level Completed Note", *completedCard, "Next level coming up", 36, kMuted);
+    Place(*completedNote, {0.5f, 0.0f}, {0, 50}, {740, 60});
+    auto completedUi = completed->Owner().AddComponent<LevelCompletedUI>();
+    completedUi->_vfx = {Ref<GameObject>(&burst->Owner()), Ref<GameObject>(&fountain->Owner())};
+
+    // Level failed: a fading exclamation.
+    auto failed = HiddenScreen(*screens, "Level Failed");
+    auto failedCard = Card(*failed, "Level Failed", {820, 420}, "Level failed");
+    auto exclamation = Panel("Exclamation", *failedCard, kDanger, 60.0f);
+    Place(*exclamation, {0.5f, 0.0f}, {0, 130}, {120, 120});
+    auto exclamationGroup = exclamation->Owner().AddComponent<CanvasGroup>();
+    auto mark = Label("Exclamation Mark", *exclamation, "!", 90);
+    mark->GetRectTransform().Stretch();
+    auto failedNote = Label("Level Failed Note", *failedCard, "That costs a strike", 36, kMuted);
+    Place(*failedNote, {0.5f, 0.0f}, {0, 40}, {740, 60});
+    failed->Owner().AddComponent<LevelFailedUI>()->m_exclamationGroup = exclamationGroup;
+
+    // Game over: the score and the two ways on.
+    auto gameOver = HiddenScreen(*screens, "Game Over");
+    Backdrop("Game Over Backdrop", *gameOver, kScrim);
+    auto gameOverCard = Card(*gameOver, "Game Over", {860, 520}, "Game over");
+    auto finalScore = Label("Final Score", *gameOverCard, "", 48, kAccent);
+    Place(*finalScore, {0.5f, 1.0f}, {0, -170}, {760, 70});
+    auto exit = MakeButton("Menu Button", *gameOverCard, "Menu", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    Place(*exit, {0.5f, 0.0f}, {-180, 60}, {320, 100});
+    auto newGame = MakeButton("New Game Button", *gameOverCard, "New game", sounds);
+    Place(*newGame, {0.5f, 0.0f}, {180, 60}, {320, 100});
+    auto gameOverUi = gameOver->Owner().AddComponent<GameOverUI>();
+    exit->OnClick.Add([gameOverUi] { gameOverUi->RequestExit(); });
+    newGame->OnClick.Add([gameOverUi] { gameOverUi->RequestNewGame(); });
+
+    // Pause: resume, settings, or back to the menu.
+    auto pause = HiddenScreen(*screens, "Pause");
+    Backdrop("Pause Backdrop", *pause, kScrim);
+    auto pauseCard = Card(*pause, "Pause", {720, 600}, "Paused");
+    auto resume = MakeButton("Resume Button", *pauseCard, "Resume", sounds);
+    Place(*resume, {0.5f, 1.0f}, {0, -170}, {460, 100});
+    auto openSettings = MakeButton("Settings Button", *pauseCard, "Settings", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    Place(*openSettings, {0.5f, 1.0f}, {0, -295}, {460, 100});
+    auto quit = MakeButton("Quit Button", *pauseCard, "Quit to menu", sounds, kDanger);
+    Place(*quit, {0.5f, 1.0f}, {0, -420}, {460, 100});
+    pause->Owner().AddComponent<PauseUI>();
+    GameObject& pauseScreen = pause->Owner();
+    resume->OnClick.Add([&pauseScreen] { pauseScreen.SetActive(false); });
+    quit->OnClick.Add([&pauseScreen] {
+        pauseScreen.SetActive(false);
+        GameManager::CallQuit();
+    });
+
+    // Skip: asks first, since a skip costs a strike.
+    auto skip = HiddenScreen(*screens, "Skip");
+    Backdrop("Skip Backdrop", *skip, kScrim);
+    auto skipCard = Card(*skip, "Skip", {820, 440}, "Skip this level?");
+    auto skipNote = Label("Skip Note", *skipCard, "A skipped level costs a strike", 36, kMuted);
+    Place(*skipNote, {0.5f, 1.0f}, {0, -150}, {740, 60});
+    auto keepPlaying = MakeButton("Keep Playing Button", *skipCard, "Keep playing", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    Place(*keepPlaying, {0.5f, 0.0f}, {-190, 60}, {340, 100});
+    auto confirmSkip = MakeButton("Confirm Skip Button", *skipCard, "Skip", sounds, {0.55f, 0.36f, 0.70f, 1.0f});
+    Place(*confirmSkip, {0.5f, 0.0f}, {190, 60}, {340, 100});
+    skip->Owner().AddComponent<SkipUI>();
+    GameObject& skipScreen = skip->Owner();
+    keepPlaying->OnClick.Add([&skipScreen] { skipScreen.SetActive(false); });
+    confirmSkip->OnClick.Add([&skipScreen] {
+        skipScreen.SetActive(false);
+        GameManager::CallLevelSkip();
+    });
+    hud.skip->OnClick.Add([&skipScreen] { skipScreen.SetActive(true); });
+
+    // Settings open from the pause screen and return to it.
+    const auto settings = SettingsScreen::Build(*screens, mixer, sounds);
+    GameObject& settingsScreen = *settings.screen;
+    openSettings->OnClick.Add([&pauseScreen, &settingsScreen] {
+        pauseScreen.SetActive(false);
+        settingsScreen.SetActive(true);
+    });
+    settings.done->OnClick.Add([&pauseScreen] { pauseScreen.SetActive(true); });
+
+    GameObject& pauseUiRoot = hud.ui->Owner();
+    auto openPause = [&pauseScreen, &skipScreen, &settingsScreen] {
+        if (GameManager::CurrentGameState() != GameState::InProgress) return;
+        if (skipScreen.ActiveSelf() || settingsScreen.ActiveSelf()) return;
+        pauseScreen.SetActive(!pauseScreen.ActiveSelf());
+    };
+    hud.pause->OnClick.Add(openPause);
+    auto escape = pauseUiRoot.AddComponent<KeyShortcut>();
+    escape->Key = KeyCodes::Escape;
+    escape->Action = openPause;
+
+    // The road of a level.
+    GameObject& managerObject = board.manager->Owner();
+    auto levelStart = managerObject.AddComponent<SoundEffectTrigger>(sounds, SoundEffectType::LevelStart);
+    auto levelCompleted = managerObject.AddComponent<SoundEffectTrigger>(sounds, SoundEffectType::LevelCompleted);
+    auto gameOverSound = managerObject.AddComponent<SoundEffectTrigger>(sounds, SoundEffectType::GameOver);
+    GameManager& manager = *board.manager;
+    const Ref<TimerSound> timerSound = hud.timerSound;
+    const Ref<InGameUI> ui = hud.ui;
+    const Ref<GemSparkleController> sparkles = board.sparkles;
+    manager.OnLevelStarted.Add([timerSound, ui, sparkles, levelStart] {
+        timerSound->ResetTimeState();
+        ui->Initialize();
+        sparkles->Initialize();
+        levelStart->Play();
+    });
+    GameObject& completedScreen = completed->Owner();
+    GameObject& failedScreen = failed->Owner();
+    GameObject& gameOverScreen = gameOver->Owner();
+    manager.OnLevelCompleted.Add([&completedScreen, levelCompleted] {
+        completedScreen.SetActive(true);
+        levelCompleted->Play();
+    });
+    manager.OnLevelFailed.Add([&failedScreen] { failedScreen.SetActive(true); });
+    manager.OnGameOver.Add([&gameOverScreen, finalScore, gameOverSound] {
+        finalScore->SetText("Score " + std::to_string(ProgressManager::Score()));
+        gameOverScreen.SetActive(true);
+        gameOverSound->Play();
+    });
+}
+
+}  // namespace tessarin

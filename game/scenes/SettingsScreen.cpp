@@ -1,0 +1,71 @@
+#include "game/scenes/SettingsScreen.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIImage.h"
+#include "game/scenes/UiKit.h"
+#include "game/ui/GameSettingsResizer.h"
+#include "game/ui/SettingsUI.h"
+
+namespace tessarin::SettingsScreen {
+
+using namespace UiKit;
+
+Parts Build(Component& parent, const std::shared_ptr<AudioMixer>& mixer,
+                      const std::shared_ptr<const SoundEffectCollection>& sounds) {
+    auto screen = Backdrop("Settings", parent, kScrim);
+    GameObject& object = screen->Owner();
+    object.SetActive(false);
+
+    auto card = Panel("Settings Card", *screen, kCard, 36.0f);
+    Place(*card, {0.5f, 0.5f}, {0, 0}, {900, 820});
+    auto title = Label("Settings Title", *card, "Settings", 64);
+    Place(*title, {0.5f, 1.0f}, {0, -40}, {800, 80});
+
+    auto volume = [&](const char* name, const char* text, float y) {
+        auto label = Label(std::string(name) + " Label", *card, text, 36, kMuted);
+        label->Alignment = TextAnchor::MiddleLeft;
+        Place(*label, {0.0f, 1.0f}, {60, y}, {240, 60});
+        auto slider = MakeSlider(name, *card);
+        Place(*slider, {0.0f, 1.0f}, {320, y - 20}, {520, 20});
+        return slider;
+    };
+    auto music = volume("Music Volume", "Music", -160);
+    auto sfx = volume("Effects Volume", "Effects", -250);
+
+    auto grid = Node("Settings Grid", *card);
+    grid->Place({0.5f, 1.0f}, {0, -350}, {780, 180});
+    auto layout = grid->Owner().AddComponent<GridLayoutGroup>();
+    layout->CellSize = {0, 70};
+    layout->Spacing = {40, 24};
+    grid->Owner().AddComponent<GameSettingsResizer>();
+    auto flip = MakeToggle("Mirror Toggle", *grid, "Mirror tiles");
+    auto rotate = MakeToggle("Turn Toggle", *grid, "Turn tiles");
+    auto holes = MakeToggle("Extra Holes Toggle", *grid, "Extra holes");
+    auto zoom = MakeToggle("Zoom Toggle", *grid, "Near camera");
+
+    auto changes = Label("Changes Label", *card, "Rule changes start with the next level", 30, kAccent);
+    Place(*changes, {0.5f, 0.0f}, {0, 150}, {800, 50});
+
+    auto done = MakeButton("Settings Done", *card, "Done", sounds);
+    Place(*done, {0.5f, 0.0f}, {0, 40}, {300, 90});
+    done->OnClick.Add([&object] { object.SetActive(false); });
+
+    auto settings = object.AddComponent<SettingsUI>();
+    settings->_masterMixer = mixer;
+    settings->_musicVolumeSlider = music;
+    settings->_sfxVolumeSlider = sfx;
+    settings->_zoomToggle = zoom;
+    settings->_tileFlipToggle = flip;
+    settings->_tileRotateToggle = rotate;
+    settings->_extraHolesToggle = holes;
+    settings->_changesLabel = &changes->Owner();
+    return {&object, done};
+}
+
+}  // namespace tessarin::SettingsScreen

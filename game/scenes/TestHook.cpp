@@ -1,0 +1,93 @@
+#include "game/scenes/TestHook.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "game/gameboard/GameBoardController.h"
+#include "game/gameboard/GameTile.h"
+#include "game/gameboard/PlayerTile.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/ProgressManager.h"
+
+namespace tessarin {
+namespace {
+
+const char* StateName(GameState state) {
+    switch (state) {
+        case GameState::Init: return "Init";
+        case GameState::InProgress: return "InProgress";
+        case GameState::Win: return "Win";
+        case GameState::Lose: return "Lose";
+    }
+    return "?";
+}
+
+void Point(std::ostream& out, glm::vec2 screen) {
+    out << ' ' << static_cast<int>(screen.x) << ' ' << static_cast<int>(static_cast<float>(Screen::Height()) - screen.y);
+}
+
+}  // namespace
+
+std::string TestHook::Describe() {
+    std::ostringstream out;
+    out << "frame " << Time::FrameCount() << '\n';
+    out << "screen " << Screen::Width() << ' ' << Screen::Height() << '\n';
+    out << "state " << StateName(GameManager::CurrentGameState()) << '\n';
+    if (ProgressManager::HasInstance())
+        out << "progress " << ProgressManager::CurrentLevel() << ' ' << ProgressManager::Score() << ' '
+            << ProgressManager::Strikes() << '\n';
+    // A button is listed when a click on it would press it: shown, usable and not faded out.
+    for (const auto& button : FindObjectsOfType<Button>()) {
+        if (!button->IsActiveAndEnabled() || !button->IsInteractable()) continue;
+        if (CanvasGroup::GroupAlpha(button->Owner()) <= 0.0f) continue;
+        out << "button " << button->Owner().Name();
+        Point(out, button->GetComponent<RectTransform>()->ScreenRect().Center());
+        out << '\n';
+    }
+    const auto camera = Camera::Main();
+    if (camera && GameManager::HasInstance() && GameManager::CurrentGameState() == GameState::InProgress) {
+        auto& board = GameManager::GameBoard();
+        for (std::size_t i = 0; i < board.PlayerTiles().size(); ++i) {
+            auto& player = board.PlayerTiles()[i];
+            if (!player || player->IsMatched) continue;
+            out << "tile " << i;
+            Point(out, camera->WorldToScreenPoint(player->GetTransform().Position()));
+            for (auto& game : board.GameTiles())
+                if (game && !game->IsMatched && player->MatchesWith(*game)) {
+                    out << " onto";
+                    Point(out, camera->WorldToScreenPoint(game->GetTransform().Position()));
+                    break;
+                }
+            out << '\n';
+        }
+    }
+    return out.str();
+}
+
+void TestHook::Install(const std::string& file) {
+    FrameLoop::AddHook(
+        FrameStage::AfterFrame,
+        [file] {
+            if (Time::FrameCount() % 5 != 0) return;
+            const std::string temporary = file + ".tmp";
+            {
+                std::ofstream out(temporary, std::ios::trunc);
+                out << Describe();
+            }
+            std::error_code ignored;
+            std::filesystem::rename(temporary, file, ignored);
+        },
+        true);
+}
+
+}  // namespace tessarin
