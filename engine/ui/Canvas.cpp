@@ -19,7 +19,7 @@ std::vector<Canvas*>& EnabledCanvases() {
 
 float Canvas::ScaleFactor() const {
     const auto scaler = GetComponent<CanvasScaler>();
-    return scaler ? scaler->ScaleFactorFor(Screen::Size()) : 1.0f;
+    return scaler && scaler->Enabled() ? scaler->ScaleFactorFor(Screen::Size()) : 1.0f;
 }
 
 glm::vec2 Canvas::Size() const { return Screen::Size() / ScaleFactor(); }

@@ -24,7 +24,10 @@ Ref<Canvas> RectTransform::GetCanvas() const { return Owner().GetComponentInPare
 Rect RectTransform::CanvasRect() const {
     // A canvas's own rectangle is the whole screen in its units.
     if (auto canvas = Owner().GetComponent<Canvas>()) return {0.0f, 0.0f, canvas->Size().x, canvas->Size().y};
-    const Rect area = ParentArea();
+    return RectIn(ParentArea());
+}
+
+Rect RectTransform::RectIn(const Rect& area) const {
     const glm::vec2 anchorMin = area.Min() + area.Size() * AnchorMin;
     const glm::vec2 anchorMax = area.Min() + area.Size() * AnchorMax;
     const glm::vec2 size = anchorMax - anchorMin + SizeDelta;

@@ -26,6 +26,8 @@ public:
     Rect LocalRect() const;
     // Own rectangle in the canvas's units, origin at the canvas's bottom left.
     Rect CanvasRect() const;
+    // Own rectangle when laid out in `parentArea` (what CanvasRect does with the parent's).
+    Rect RectIn(const Rect& parentArea) const;
     // Own rectangle in screen pixels, origin at the bottom left of the window.
     Rect ScreenRect() const;
     // The width and height as laid out now.

@@ -34,37 +34,58 @@ SystemState& S() {
 
 struct Visited {
     Graphic* graphic;
+    Rect screenRect;
     float alpha;
     bool raycasts;
 };
 
+struct WalkContext {
+    float scale;
+    std::vector<Visited>& out;
+};
+
 // Depth first from a canvas, parents before children (the draw order), with
-// the fade groups' alpha and input flags carried down. Grids lay out their
-// children before the children are visited.
-void Walk(GameObject& object, float alpha, bool raycasts, bool isRoot, std::vector<Visited>& out) {
+// each rectangle laid out in its parent's and the fade groups' alpha and input
+// flags carried down. Grids lay out their children before the children are
+// visited. One pass over each object's components keeps this cheap: it runs
+// for drawing and for every pointer query.
+void Walk(GameObject& object, Rect area, float alpha, bool raycasts, bool isRoot, WalkContext& context) {
     if (!object.ActiveInHierarchy()) return;
-    if (!isRoot) {
-        // A canvas inside another draws as its own root.
-        if (auto nested = object.GetComponent<Canvas>(); nested && nested->IsActiveAndEnabled()) return;
+    RectTransform* rect = nullptr;
+    const std::size_t firstGraphic = context.out.size();
+    for (const auto& component : object.Components()) {
+        Component* c = component.get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (auto* own = dynamic_cast<RectTransform*>(c)) {
+            rect = own;
+        } else if (auto* graphic = dynamic_cast<Graphic*>(c)) {
+            context.out.push_back({graphic, {}, 0.0f, false});
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            alpha *= group->Alpha;
+            if (!group->BlocksRaycasts || (group->IgnoreInputWhenTransparent && group->Alpha <= 0.0f)) raycasts = false;
+        } else if (auto* grid = dynamic_cast<GridLayoutGroup*>(c)) {
+            grid->ApplyLayout();
+        } else if (!isRoot && dynamic_cast<Canvas*>(c)) {
+            // A canvas inside another draws as its own root.
+            context.out.resize(firstGraphic);
+            return;
+        }
     }
-    for (const auto& group : object.GetComponents<CanvasGroup>()) {
-        if (!group->IsActiveAndEnabled()) continue;
-        alpha *= group->Alpha;
-        if (!group->BlocksRaycasts || (group->IgnoreInputWhenTransparent && group->Alpha <= 0.0f)) raycasts = false;
-    }
-    for (const auto& grid : object.GetComponents<GridLayoutGroup>())
-        if (grid->IsActiveAndEnabled()) grid->ApplyLayout();
-    for (const auto& graphic : object.GetComponents<Graphic>())
-        if (graphic->IsActiveAndEnabled() && object.GetComponent<RectTransform>())
-            out.push_back({graphic.Get(), alpha, raycasts});
+    if (rect && !isRoot) area = rect->RectIn(area);
+    const Rect screen{area.x * context.scale, area.y * context.scale, area.width * context.scale, area.height * context.scale};
+    for (std::size_t i = firstGraphic; i < context.out.size(); ++i) context.out[i] = {context.out[i].graphic, screen, alpha, raycasts};
+    // A graphic needs a rectangle of its own.
+    if (!rect) context.out.resize(firstGraphic);
     const Transform& transform = object.GetTransform();
     for (std::size_t i = 0; i < transform.ChildCount(); ++i)
-        Walk(transform.GetChild(i).Owner(), alpha, raycasts, false, out);
+        Walk(transform.GetChild(i).Owner(), area, alpha, raycasts, false, context);
 }
 
 std::vector<Visited> VisitCanvas(Canvas& canvas) {
     std::vector<Visited> visited;
-    Walk(canvas.Owner(), 1.0f, true, true, visited);
+    WalkContext context{canvas.ScaleFactor(), visited};
+    const glm::vec2 size = canvas.Size();
+    Walk(canvas.Owner(), {0.0f, 0.0f, size.x, size.y}, 1.0f, true, true, context);
     return visited;
 }
 
@@ -101,8 +122,7 @@ std::optional<RaycastHit> UISystem::Raycast(glm::vec2 screenPoint) {
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         const auto visited = VisitCanvas(**canvas);
         for (auto it = visited.rbegin(); it != visited.rend(); ++it) {
-            if (!it->raycasts || !it->graphic->RaycastTarget) continue;
-            if (!it->graphic->GetRectTransform().ScreenRect().Contains(screenPoint)) continue;
+            if (!it->raycasts || !it->graphic->RaycastTarget || !it->screenRect.Contains(screenPoint)) continue;
             RaycastHit hit;
             hit.object = &it->graphic->Owner();
             hit.point = {screenPoint, 0.0f};
@@ -124,7 +144,7 @@ void UISystem::BuildMesh(UIMesh& mesh) {
             const float scale = canvas->ScaleFactor();
             for (const Visited& item : VisitCanvas(*canvas)) {
                 if (item.alpha <= 0.0f) continue;
-                UIDrawContext context{item.graphic->GetRectTransform().ScreenRect(), scale, item.alpha};
+                UIDrawContext context{item.screenRect, scale, item.alpha};
                 item.graphic->Populate(mesh, context);
             }
         }
