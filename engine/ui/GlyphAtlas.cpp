@@ -69,11 +69,12 @@ const Glyph& GlyphAtlas::GetGlyph(const Font& font, int pixelSize, char32_t code
         rect.h = bitmap.height + 2 * kPadding;
         stbrp_pack_rects(&_packer->context, &rect, 1);
         if (!rect.was_packed) {
-            if (_size >= kMaxSize || rect.w > kMaxSize || rect.h > kMaxSize) {
-                Log::Warning("glyph atlas full: a glyph of " + std::to_string(pixelSize) + " px is not drawn");
+            if (rect.w > kMaxSize || rect.h > kMaxSize) {
+                Log::Warning("a glyph of " + std::to_string(pixelSize) + " px is larger than the glyph atlas; it is not drawn");
                 return _glyphs.emplace(key, Glyph{}).first->second;
             }
-            Reset(_size * 2);
+            // Grow; at the largest size start over empty instead: glyphs still shown are baked again.
+            Reset(std::min(_size * 2, kMaxSize));
             return GetGlyph(font, pixelSize, codepoint);
         }
         // Rows from the bottom: the glyph's top row goes highest.

@@ -31,7 +31,7 @@ public:
     const Glyph& GetGlyph(const Font& font, int pixelSize, char32_t codepoint);
     Rect WhiteUv() const;
 
-    // Square side in pixels; it grows (and re-bakes) when full.
+    // Square side in pixels; it grows when full, and at kMaxSize empties and re-bakes what is drawn.
     int Size() const { return _size; }
     // One byte of coverage a pixel, bottom row first.
     const std::vector<std::uint8_t>& Pixels() const { return _pixels; }

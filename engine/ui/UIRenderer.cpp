@@ -7,6 +7,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/Window.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/UIMesh.h"
@@ -99,8 +100,9 @@ int UIRenderer::Draw(const UIMesh& mesh) {
     glActiveTexture(GL_TEXTURE0);
     int drawCalls = 0;
     for (const UIMesh::Run& run : mesh.Runs()) {
-        const GLuint texture = run.texture ? run.texture->Handle() : g.atlas;
-        glBindTexture(GL_TEXTURE_2D, texture ? texture : g.atlas);
+        GLuint texture = run.texture ? run.texture->Handle() : g.atlas;
+        if (texture == 0) texture = GraphicsDevice::WhiteTexture()->Handle();  // a picture that could not be made
+        glBindTexture(GL_TEXTURE_2D, texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex), static_cast<GLsizei>(run.vertexCount));
         ++drawCalls;
     }
