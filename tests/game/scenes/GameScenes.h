@@ -1,0 +1,143 @@
+#pragma once
+// Both real scenes in a real offscreen window: the start-up scene opens as in
+// the executable and loads the game scene under it. Helpers click widgets by
+// name through SDL events, as a player's mouse would.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Window.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/gameboard/GameBoardController.h"
+#include "game/gameboard/GameTile.h"
+#include "game/gameboard/PlayerTile.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/ProgressManager.h"
+#include "game/gameplay/SceneController.h"
+#include "game/scenes/InGameScene.h"
+#include "game/scenes/MainMenuScene.h"
+#include "support/EngineTest.h"
+#include "support/GameManagerTestAccess.h"
+
+namespace tessarin {
+
+class GameScenes : public EngineTest {
+protected:
+    static void TearDownTestSuite() { Window::Close(); }
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        prefsDir = std::filesystem::temp_directory_path() /
+                   ("tessarin-scenes-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(prefsDir);
+        Preferences::Open(prefsDir);
+        GameManagerTestAccess::SetState(GameState::Init);  // static: left over from earlier tests
+        GameManager::SetGameTimer(0.0f);
+        Resize(960, 540);
+        MainMenuScene::Register();
+        InGameScene::Register();
+        EventSystem::SetSelectedGameObject(nullptr);
+    }
+
+    void TearDown() override {
+        FrameLoop::Reset();
+        Preferences::Close();
+        std::filesystem::remove_all(prefsDir);
+        EngineTest::TearDown();
+    }
+
+    // The offscreen driver keeps its first surface, so another size means a new window.
+    static void Resize(int width, int height) {
+        if (Window::IsOpen() && (Window::Width() != width || Window::Height() != height)) Window::Close();
+        WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.vsync = false;
+        options.samples = 0;
+        Window::Open(options);
+        Input::SetScreenSize({width, height});
+    }
+
+    static void StartGame() { SceneManager::LoadSceneNow(MainMenuScene::Name); }
+    static void RunSeconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds / kStep))); }
+    // Past the splash, with the game scene loaded under the menu.
+    static void ToMenu() {
+        StartGame();
+        RunSeconds(2.2f);
+    }
+
+    static bool Shown(const std::string& name) {
+        auto object = FindGameObject(name);
+        return object && object->ActiveInHierarchy();
+    }
+    static GameObject& Container(const char* name) {
+        auto& controller = SceneController::Instance();
+        return std::string(name) == SceneController::LoadingContainerName ? *controller.m_LoadingContainer
+                                                                          : *controller.m_MainMenuContainer;
+    }
+
+    static void MouseEvent(Uint32 type, glm::vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        const int x = static_cast<int>(at.x), y = Window::Height() - static_cast<int>(at.y);
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        Input::HandleEvent(e);
+    }
+    static void ClickAt(glm::vec2 at) {
+        MouseEvent(SDL_MOUSEMOTION, at);
+        MouseEvent(SDL_MOUSEBUTTONDOWN, at);
+        Frames(1);
+        MouseEvent(SDL_MOUSEBUTTONUP, at);
+        Frames(1);
+    }
+    // Clicks the middle of a shown widget; fails the test when it is not on screen.
+    static void Click(const std::string& name) {
+        auto object = FindGameObject(name);
+        ASSERT_TRUE(object) << name << " is not shown";
+        ClickAt(object->GetComponent<RectTransform>()->ScreenRect().Center());
+    }
+    static void Key(std::int32_t key, Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        Input::HandleEvent(e);
+    }
+
+    // Every player tile dropped onto a free game tile it fits, as a drop would report it.
+    static void MatchEveryTile() {
+        auto& board = GameManager::GameBoard();
+        for (auto& player : board.PlayerTiles()) {
+            for (auto& game : board.GameTiles()) {
+                if (game->IsMatched || !player->MatchesWith(*game)) continue;
+                player->IsMatched = game->IsMatched = true;
+                player->MatchedTile = game.Get();
+                game->MatchedTile = player.Get();
+                GameManager::Instance().OnTryTileMatch();
+                break;
+            }
+        }
+    }
+
+    std::filesystem::path prefsDir;
+};
+
+}  // namespace tessarin
