@@ -228,5 +228,30 @@ TEST_F(WidgetsTest, NonInteractableGroupDisablesEveryButtonBelowIt) {
     EXPECT_EQ(EventSystem::CurrentSelectedGameObject(), nullptr);
 }
 
+TEST_F(WidgetsTest, ClonedWidgetsUseTheirOwnParts) {
+    // A template toggle with its checkmark, cloned twice: each clone flips its own checkmark.
+    auto prototype = Template::Create("Toggle template");
+    auto& root = prototype->Root();
+    auto rect = root.AddComponent<RectTransform>();
+    rect->AnchorMin = rect->AnchorMax = rect->Pivot = {0.0f, 0.0f};
+    rect->SizeDelta = {40, 40};
+    root.AddComponent<UIImage>();
+    auto toggle = root.AddComponent<Toggle>();
+    auto check = GameObject::Create("check", &root.GetTransform());
+    check->AddComponent<RectTransform>()->Stretch(4);
+    toggle->Checkmark = check->AddComponent<UIImage>();
+    auto first = Instantiate(*prototype, &canvas->GetTransform());
+    auto second = Instantiate(*prototype, &canvas->GetTransform());
+    second->GetComponent<RectTransform>()->AnchoredPosition = {100, 0};
+    Click({20, 20});
+    const auto firstToggle = first->GetComponent<Toggle>(), secondToggle = second->GetComponent<Toggle>();
+    EXPECT_TRUE(firstToggle->IsOn());
+    EXPECT_FALSE(secondToggle->IsOn());
+    EXPECT_TRUE(firstToggle->Checkmark->Enabled());
+    EXPECT_FALSE(secondToggle->Checkmark->Enabled());
+    EXPECT_EQ(&firstToggle->Checkmark->Owner().GetTransform().Parent()->Owner(), first.Get()) << "the clone's own checkmark";
+    EXPECT_EQ(firstToggle->TargetGraphic.Get(), first->GetComponent<UIImage>().Get());
+}
+
 }  // namespace
 }  // namespace tessarin
