@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/CameraRaycaster.h"
+#include "engine/input/ExecuteEvents.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 
@@ -40,24 +41,9 @@ GameObject* HandlerObject(GameObject* start) {
     return nullptr;
 }
 
-// Calls every enabled handler of type H on the object; a failing handler is logged.
 template <typename H, typename Call>
 void Execute(const Ref<GameObject>& target, Call call) {
-    if (!target) return;
-    std::vector<Ref<Component>> components;
-    for (const auto& component : target->Components()) components.emplace_back(component.get());
-    for (auto& component : components) {
-        if (!component || !component->IsActiveAndEnabled()) continue;
-        auto* handler = dynamic_cast<H*>(component.Get());
-        if (!handler) continue;
-        try {
-            call(*handler);
-        } catch (const std::exception& failure) {
-            Log::Exception(failure, "pointer callback of " + component->TypeName() + " on '" + target->Name() + "'");
-        } catch (...) {
-            Log::UnknownException("pointer callback");
-        }
-    }
+    ExecuteEvents::Execute<H>(target.Get(), call, "pointer callback");
 }
 
 void Press(Pointer& pointer, glm::vec2 position) {

@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/input/ExecuteEvents.h"
+
 #include <SDL_keycode.h>
 
 #include <algorithm>
@@ -27,22 +29,9 @@ SelectionState& S() {
     return state;
 }
 
-// Calls handler H on every enabled component of the object; a failing handler is logged.
 template <typename H, typename Call>
 void Send(GameObject* object, Call call) {
-    if (!object) return;
-    std::vector<Ref<Component>> components;
-    for (const auto& component : object->Components()) components.emplace_back(component.get());
-    for (auto& component : components) {
-        if (!component || !component->IsActiveAndEnabled()) continue;
-        auto* handler = dynamic_cast<H*>(component.Get());
-        if (!handler) continue;
-        try {
-            call(*handler);
-        } catch (const std::exception& failure) {
-            Log::Exception(failure, "interface event of " + component->TypeName() + " on '" + object->Name() + "'");
-        }
-    }
+    ExecuteEvents::Execute<H>(object, call, "interface event");
 }
 
 bool Navigable(const Selectable* selectable) {
