@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ShowcaseTest, ScreenshotHoldsTheDrawnArrangementAtTheAskedSize) {
     const fs::path shot = Scratch("shot.png");
-    const Outcome run = Tessarin("--size 320x180 --frames 2 --screenshot " + shot.string());
+    const Outcome run = Tessarin("--size 320x180 --frames 2 --screenshot " + shot.string(), "TESSARIN_SCENE=Showcase");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(shot, std::ios::binary);
     std::stringstream bytes;
@@ -97,7 +97,7 @@ TEST_F(ShowcaseTest, MissingOrMalformedAssetsStopTheStartWithTheirName) {
             std::ofstream(assets / c.file, std::ios::trunc) << c.content;
         else
             fs::remove(assets / c.file);
-        const Outcome run = Tessarin("--size 64x36 --frames 1", "TESSARIN_ASSETS=" + assets.string());
+        const Outcome run = Tessarin("--size 64x36 --frames 1", "TESSARIN_SCENE=Showcase TESSARIN_ASSETS=" + assets.string());
         EXPECT_EQ(run.exitCode, 1) << run.output;
         for (const auto& part : c.mentions) EXPECT_NE(run.output.find(part), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
