@@ -74,9 +74,9 @@ std::shared_ptr<Mesh> FlatSquare(const std::string& name, float half) {
 // A dark, soft-edged slot under each player tile's place.
 std::shared_ptr<Template> HoleTemplate() {
     auto hole = Template::Create("Hole");
-    hole->Root().AddComponent<MeshFilter>()->SharedMesh = FlatSquare("Hole", 0.58f);
+    hole->Root().AddComponent<MeshFilter>()->SharedMesh = FlatSquare("Hole", 0.6f);
     auto material = std::make_shared<Material>(Shader::Find("Unlit"));
-    material->SetColor(Color(0.04f, 0.05f, 0.12f, 0.45f));
+    material->SetColor(Color(0.12f, 0.13f, 0.22f, 1.0f));
     material->Queue = RenderQueue::Transparent;
     material->Blend = BlendMode::Alpha;
     material->ZWrite = false;
@@ -113,7 +113,7 @@ Board BuildBoard(const std::shared_ptr<const SoundEffectCollection>& sounds) {
     board._playerTileOrigin = playerRow;
     board._holesParent = holes;
     board._holeTemplate = HoleTemplate();
-    board._holeAlphaByTileZPosition = AnimationCurve::Linear(-0.9f, 1.0f, 0.2f, 0.0f);
+    board._holeAlphaByTileZPosition = AnimationCurve::Linear(-0.9f, 0.55f, 0.0f, 0.0f);
     for (const char* name : kVariants) board._tileVariants.push_back(Assets::Load<TileVariant>(std::string("Tessarin/TileVariants/") + name));
     board._soundEffectCollection = sounds;
 
@@ -127,7 +127,7 @@ Board BuildBoard(const std::shared_ptr<const SoundEffectCollection>& sounds) {
 void BuildWorld() {
     auto table = GameObject::Create("Table");
     table->AddComponent<MeshFilter>()->SharedMesh = FlatSquare("Table", 1.0f);
-    table->GetTransform().SetLocalScale({5.2f, 1.0f, 2.6f});
+    table->GetTransform().SetLocalScale({40.0f, 1.0f, 40.0f});  // fills the view on every screen shape
     table->GetTransform().SetPosition({0, -0.02f, 0});
     auto tableMaterial = std::make_shared<Material>(Shader::Find("Lit"));
     tableMaterial->SetColor(Color(0.30f, 0.33f, 0.47f, 1.0f));
@@ -231,16 +231,20 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
     ui->_skipLevelPanel = &skipPanel->Owner();
     ui->_skipLevelButton = hud.skip;
 
-    // Difficulty marks over the strike bars, both against the right edge.
-    auto marks = Node("Difficulty Marks", *top);
-    marks->Place({1, 0.5f}, {-36, 30}, {4 * 34.0f, 28});
+    // Difficulty marks in the bottom bar beside the rules; the strike bars against the top right.
+    auto bottom = Panel("Bottom Bar", *canvas, kBar);
+    auto marksCaption = Label("Difficulty Caption", *bottom, "DIFFICULTY", 26, kMuted);
+    marksCaption->Alignment = TextAnchor::MiddleRight;
+    Place(*marksCaption, {1, 0.5f}, {-620, 24}, {200, 36});
+    auto marks = Node("Difficulty Marks", *bottom);
+    marks->Place({1, 0.5f}, {-620, -18}, {4 * 34.0f - 8.0f, 26});
     for (int i = 0; i < 4; ++i) {
         auto mark = Panel("Difficulty Mark " + std::to_string(i + 1), *marks, kAccent, 14.0f);
         Place(*mark, {0, 0.5f}, {i * 34.0f, 0}, {26, 26});
         ui->_difficultyLevels.push_back(&mark->Owner());
     }
     auto strikes = Node("Strikes Panel", *top);
-    strikes->Place({1, 0.5f}, {-36, -26}, {0, 34});
+    strikes->Place({1, 0.5f}, {-36, -22}, {0, 34});
     auto strikeLayout = strikes->Owner().AddComponent<GridLayoutGroup>();
     strikeLayout->CellSize = {44, 34};
     strikeLayout->Spacing = {10, 0};
@@ -249,7 +253,7 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
     ui->_strikePanelWidth = AnimationCurve::Linear(0.0f, 0.0f, 8.0f, 8 * 54.0f - 10.0f);
     auto strikeCaption = Label("Strikes Caption", *top, "STRIKES", 26, kMuted);
     strikeCaption->Alignment = TextAnchor::MiddleRight;
-    Place(*strikeCaption, {1, 0.5f}, {-36, -26}, {0, 34});
+    Place(*strikeCaption, {1, 0.5f}, {-36, 26}, {300, 36});
 
     auto bar = Template::Create("Strike Bar");
     bar->Root().AddComponent<RectTransform>();
@@ -264,7 +268,6 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
     bar->Root().AddComponent<StrikeBar>()->_strikeBarGraphics = taken;
     ui->_strikeBarTemplate = bar;
 
-    auto bottom = Panel("Bottom Bar", *canvas, kBar);
     auto& bottomRect = bottom->GetRectTransform();
     bottomRect.AnchorMin = {0, 0};
     bottomRect.AnchorMax = {1, 0};
@@ -312,6 +315,9 @@ void InGameScene::Build() {
 
     // Level completed: a card and one of two celebrations, then the next level.
     auto completed = HiddenScreen(*screens, "Level Completed");
+    auto completedCard = Card(*completed, "Level Completed", {820, 300}, "Level complete!");
+    auto completedNote = Label("Level Completed Note", *completedCard, "Next level coming up", 36, kMuted);
+    Place(*completedNote, {0.5f, 0.0f}, {0, 50}, {740, 60});
     auto burst = Node("Confetti", *completed);
     burst->Owner().SetActive(false);
     burst->Stretch();
@@ -320,9 +326,6 @@ void InGameScene::Build() {
     fountain->Owner().SetActive(false);
     fountain->Stretch();
     fountain->Owner().AddComponent<CelebrationEffect>()->_style = CelebrationEffect::Style::Fountain;
-    auto completedCard = Card(*completed, "Level Completed", {820, 300}, "Level complete!");
-    auto completedNote = Label("Level Completed Note", *completedCard, "Next level coming up", 36, kMuted);
-    Place(*completedNote, {0.5f, 0.0f}, {0, 50}, {740, 60});
     auto completedUi = completed->Owner().AddComponent<LevelCompletedUI>();
     completedUi->_vfx = {Ref<GameObject>(&burst->Owner()), Ref<GameObject>(&fountain->Owner())};
 

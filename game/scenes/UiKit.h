@@ -28,7 +28,7 @@ inline const Color kText{0.96f, 0.97f, 1.0f, 1.0f};
 inline const Color kMuted{0.70f, 0.75f, 0.85f, 1.0f};
 inline const Color kAccent{1.0f, 0.78f, 0.30f, 1.0f};
 inline const Color kBar{0.07f, 0.08f, 0.16f, 0.72f};
-inline const Color kCard{0.10f, 0.11f, 0.22f, 0.94f};
+inline const Color kCard{0.11f, 0.12f, 0.24f, 1.0f};
 inline const Color kScrim{0.02f, 0.02f, 0.06f, 0.62f};
 inline const Color kButton{0.22f, 0.44f, 0.86f, 1.0f};
 inline const Color kDanger{0.82f, 0.30f, 0.36f, 1.0f};

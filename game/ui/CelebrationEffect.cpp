@@ -35,8 +35,6 @@ void CelebrationEffect::OnCreate() {
 
 void CelebrationEffect::OnEnable() {
     _age = 0.0f;
-    const auto area = GetComponent<RectTransform>();
-    const float height = area ? area->Size().y : 1000.0f;
     for (auto& piece : _active) {
         if (_style == Style::Burst) {
             const float angle = Random::Range(0.0f, 6.2831853f);
@@ -44,8 +42,9 @@ void CelebrationEffect::OnEnable() {
             piece.position = {0.0f, 60.0f};
             piece.velocity = {std::cos(angle) * speed, std::sin(angle) * speed + 350.0f};
         } else {
-            piece.position = {Random::Range(-420.0f, 420.0f), -0.5f * height};
-            piece.velocity = {Random::Range(-160.0f, 160.0f), Random::Range(950.0f, 1500.0f)};
+            // From just below the middle, so the bubbles rise around the card on any screen.
+            piece.position = {Random::Range(-420.0f, 420.0f), -260.0f};
+            piece.velocity = {Random::Range(-160.0f, 160.0f), Random::Range(700.0f, 1150.0f)};
         }
     }
     Update();

@@ -1,6 +1,7 @@
 #pragma once
-// Both real scenes in a real offscreen window: the start-up scene opens as in
-// the executable and loads the game scene under it. Helpers click widgets by
+// Both real scenes, as the executable opens them: the start-up scene loads the
+// game scene under it. Without a window nothing is drawn (fast); a test that
+// needs pictures opens one with Resize. Helpers click widgets by
 // name through SDL events, as a player's mouse would.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        s_step = kStep;
         prefsDir = std::filesystem::temp_directory_path() /
                    ("tessarin-scenes-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -45,7 +47,9 @@ protected:
         Preferences::Open(prefsDir);
         GameManagerTestAccess::SetState(GameState::Init);  // static: left over from earlier tests
         GameManager::SetGameTimer(0.0f);
-        Resize(960, 540);
+        // No window: the frames run without drawing, at the default window size.
+        if (Window::IsOpen()) Window::Close();
+        Input::SetScreenSize(Window::DefaultSize());
         MainMenuScene::Register();
         InGameScene::Register();
         EventSystem::SetSelectedGameObject(nullptr);
@@ -71,7 +75,13 @@ protected:
     }
 
     static void StartGame() { SceneManager::LoadSceneNow(MainMenuScene::Name); }
-    static void RunSeconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds / kStep))); }
+    static void RunSeconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds / s_step))); }
+    // A coarser step for tests that draw large pictures.
+    static void SetStep(float seconds) {
+        s_step = seconds;
+        FrameLoop::SetFixedStep(seconds);
+    }
+    static inline float s_step = kStep;
     // Past the splash, with the game scene loaded under the menu.
     static void ToMenu() {
         StartGame();
