@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Toggle.h"
 #include "game/gameboard/GameBoardController.h"
 #include "game/gameboard/GameTile.h"
 #include "game/gameboard/PlayerTile.h"
@@ -53,6 +54,12 @@ std::string TestHook::Describe() {
         out << "button " << button->Owner().Name();
         Point(out, button->GetComponent<RectTransform>()->ScreenRect().Center());
         out << '\n';
+    }
+    for (const auto& toggle : FindObjectsOfType<Toggle>()) {
+        if (!toggle->IsActiveAndEnabled() || !toggle->IsInteractable()) continue;
+        out << "toggle " << toggle->Owner().Name();
+        Point(out, toggle->GetComponent<RectTransform>()->ScreenRect().Center());
+        out << (toggle->IsOn() ? " on" : " off") << '\n';
     }
     const auto camera = Camera::Main();
     if (camera && GameManager::HasInstance() && GameManager::CurrentGameState() == GameState::InProgress) {

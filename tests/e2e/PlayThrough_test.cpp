@@ -1,0 +1,276 @@
+// The real executable in a real X server (Xvfb), played with xdotool as a
+// person would: splash, menu, settings, a level solved by dragging every
+// player tile onto its game tile, the next level, skips until game over, a new
+// game, back to the menu and out. Where things are on screen comes from the
+// executable's test hook (TESSARIN_TEST_HOOK), never from fixed pixels.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
+            const fs::path& output) {
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+    std::vector<char*> argv, envp;
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+// What the hook says about the screen: buttons and toggles by name, tiles by index.
+struct Picture {
+    std::string state;
+    int level = 0, score = 0, strikes = 0;
+    std::map<std::string, std::pair<int, int>> buttons;
+    std::map<std::string, bool> toggleOn;
+    std::map<std::string, std::pair<int, int>> toggles;
+    struct Tile {
+        int x, y;
+        std::optional<std::pair<int, int>> onto;
+    };
+    std::vector<Tile> tiles;
+};
+
+class PlayThroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work = fs::temp_directory_path() / ("tessarin-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(work);
+        fs::create_directories(work / "prefs");
+        if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        for (int candidate = 90 + ::getpid() % 50; candidate < 200 && xvfb <= 0; ++candidate) {
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(candidate))) continue;
+            display = ":" + std::to_string(candidate);
+            xvfb = Spawn({"Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {}, work / "xvfb.log");
+            const auto deadline = Clock::now() + std::chrono::seconds(10);
+            while (Clock::now() < deadline && !fs::exists("/tmp/.X11-unix/X" + std::to_string(candidate)))
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(candidate))) {
+                Stop(xvfb);
+                xvfb = -1;
+            }
+        }
+        if (xvfb <= 0) GTEST_SKIP() << "Xvfb could not start a display";
+    }
+
+    void TearDown() override {
+        Stop(game);
+        Stop(xvfb);
+        fs::remove_all(work);
+    }
+
+    static void Stop(pid_t& pid) {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+    }
+
+    void Launch() {
+        game = Spawn({std::string(TESSARIN_BINARY_DIR) + "/tessarin", "--size", "1280x720", "--prefs", (work / "prefs").string()},
+                     {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null",
+                      "TESSARIN_TEST_HOOK=" + (work / "hook.txt").string()},
+                     work / "game.log");
+        ASSERT_GT(game, 0);
+    }
+
+    Picture Read() const {
+        Picture picture;
+        std::ifstream in(work / "hook.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string kind;
+            words >> kind;
+            if (kind == "state") {
+                words >> picture.state;
+            } else if (kind == "progress") {
+                words >> picture.level >> picture.score >> picture.strikes;
+            } else if (kind == "button" || kind == "toggle") {
+                // Names have spaces; the last two (or three) words are the place.
+                std::vector<std::string> parts;
+                for (std::string w; words >> w;) parts.push_back(w);
+                const bool toggle = kind == "toggle";
+                const std::size_t numbers = toggle ? 3 : 2;
+                if (parts.size() <= numbers) continue;
+                std::string name;
+                for (std::size_t i = 0; i + numbers < parts.size(); ++i) name += (i ? " " : "") + parts[i];
+                const std::size_t at = parts.size() - numbers;
+                const std::pair<int, int> place{std::stoi(parts[at]), std::stoi(parts[at + 1])};
+                if (toggle) {
+                    picture.toggles[name] = place;
+                    picture.toggleOn[name] = parts.back() == "on";
+                } else {
+                    picture.buttons[name] = place;
+                }
+            } else if (kind == "tile") {
+                int index = 0;
+                Picture::Tile tile{0, 0, std::nullopt};
+                words >> index >> tile.x >> tile.y;
+                std::string onto;
+                int x = 0, y = 0;
+                if (words >> onto >> x >> y) tile.onto = std::make_pair(x, y);
+                picture.tiles.push_back(tile);
+            }
+        }
+        return picture;
+    }
+
+    // Waits until the picture satisfies `ready`; fails the test after `seconds`.
+    template <typename F>
+    Picture WaitFor(const char* what, F ready, double seconds = 20.0) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            Picture picture = Read();
+            if (ready(picture)) return picture;
+            if (Clock::now() > deadline) {
+                ADD_FAILURE() << "waited in vain for " << what;
+                return picture;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
+    int Xdotool(const std::string& arguments) const {
+        const std::string command = "DISPLAY=" + display + " xdotool " + arguments + " >/dev/null 2>&1";
+        return std::system(command.c_str());
+    }
+    void Move(int x, int y) const { Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y)); }
+    void ClickAt(std::pair<int, int> at) const {
+        Move(at.first, at.second);
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        Xdotool("mousedown 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        Xdotool("mouseup 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    void Press(const std::string& button) {
+        const Picture picture = WaitFor(button.c_str(), [&](const Picture& p) { return p.buttons.count(button) > 0; });
+        ASSERT_TRUE(picture.buttons.count(button)) << button;
+        ClickAt(picture.buttons.at(button));
+    }
+    void Drag(std::pair<int, int> from, std::pair<int, int> to) const {
+        Move(from.first, from.second);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Xdotool("mousedown 1");
+        for (int step = 1; step <= 12; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            Move(from.first + (to.first - from.first) * step / 12, from.second + (to.second - from.second) * step / 12);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Xdotool("mouseup 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+
+    fs::path work;
+    std::string display;
+    pid_t xvfb = -1;
+    pid_t game = -1;
+};
+
+TEST_F(PlayThroughTest, APlayerGoesFromTheSplashThroughLevelsToGameOverAndOut) {
+    const auto started = Clock::now();
+    Launch();
+    // The splash first: the menu's buttons come after about two seconds.
+    WaitFor("the first frames", [](const Picture& p) { return !p.state.empty(); });
+    EXPECT_EQ(Read().buttons.count("Easy Button"), 0u) << "the splash hides the menu at first";
+    WaitFor("the menu", [](const Picture& p) { return p.buttons.count("Easy Button") > 0; });
+    EXPECT_GT(Clock::now() - started, std::chrono::milliseconds(1800));
+
+    // Settings: no turning or mirroring, so every tile fits as it lies.
+    Press("Settings Button");
+    for (const char* name : {"Mirror Toggle", "Turn Toggle"}) {
+        Picture p = WaitFor(name, [&](const Picture& q) { return q.toggles.count(name) > 0; });
+        if (p.toggleOn[name]) ClickAt(p.toggles[name]);
+        p = WaitFor(name, [&](const Picture& q) { return q.toggleOn.count(name) && !q.toggleOn.at(name); }, 5);
+    }
+    Press("Settings Done");
+
+    // Easy, level 1: drag every player tile onto the game tile it fits.
+    Press("Easy Button");
+    Picture level = WaitFor("level 1", [](const Picture& p) { return p.state == "InProgress" && p.tiles.size() == 5; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the board fades in
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        level = Read();
+        if (level.state != "InProgress" || level.tiles.empty()) break;
+        const auto& tile = level.tiles.front();
+        ASSERT_TRUE(tile.onto) << "a player tile that fits no free game tile";
+        Drag({tile.x, tile.y}, *tile.onto);
+    }
+    level = WaitFor("the level-completed screen", [](const Picture& p) { return p.state == "Win"; }, 5);
+    EXPECT_GT(level.score, 0);
+    WaitFor("level 2", [](const Picture& p) { return p.state == "InProgress" && p.level == 2; }, 8);
+
+    // Back to the menu through the pause screen, then Easiest, whose levels can be skipped.
+    Press("Pause Button");
+    Press("Quit Button");
+    Press("Easiest Button");
+    WaitFor("an Easiest level", [](const Picture& p) { return p.state == "InProgress" && p.level == 1; });
+    for (int skip = 0; skip < 6; ++skip) {
+        Press("Skip Level Button");
+        Press("Confirm Skip Button");
+        const Picture after = WaitFor("the skip's outcome", [&](const Picture& p) {
+            return p.buttons.count("New Game Button") > 0 || (p.state == "InProgress" && p.strikes == skip + 1);
+        });
+        if (after.buttons.count("New Game Button")) break;
+    }
+    const Picture over = WaitFor("the game-over screen", [](const Picture& p) { return p.buttons.count("New Game Button") > 0; });
+    EXPECT_EQ(over.strikes, 6);
+
+    Press("New Game Button");
+    const Picture fresh = WaitFor("a new game", [](const Picture& p) { return p.state == "InProgress" && p.buttons.count("Skip Level Button"); });
+    EXPECT_EQ(fresh.level, 1);
+    EXPECT_EQ(fresh.strikes, 0);
+    EXPECT_EQ(fresh.score, 0);
+
+    Press("Pause Button");
+    Press("Quit Button");
+    WaitFor("the menu again", [](const Picture& p) { return p.buttons.count("Easy Button") > 0; });
+    Xdotool("key Escape");
+
+    int status = -1;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline && ::waitpid(game, &status, WNOHANG) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WIFEXITED(status)) << "Escape on the menu quits";
+    game = -1;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    std::ifstream log(work / "game.log");
+    for (std::string line; std::getline(log, line);)
+        EXPECT_EQ(line.find("error"), std::string::npos) << line;
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(110));
+}
+
+}  // namespace
