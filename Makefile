@@ -1,9 +1,11 @@
 # make play: install what is missing, build a release, start the game.
 # make test: install what is missing, build with sanitizers, run every test headless.
+# make fuzz: build the parser fuzz targets with clang and run each FUZZ_SECONDS (600).
+# make bench: build a release, run every benchmark, print each figure against its baseline.
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: play test build-release build-asan bench deps clean
+.PHONY: play test build-release build-asan bench fuzz deps clean
 
 deps:
 	@bash scripts/install-deps
@@ -23,7 +25,10 @@ test: build-asan
 	ctest --preset asan -j $(JOBS)
 
 bench: build-release
-	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
+	@bash scripts/bench
+
+fuzz: deps
+	@JOBS=$(JOBS) bash scripts/fuzz
 
 clean:
 	rm -rf build

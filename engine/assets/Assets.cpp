@@ -61,7 +61,8 @@ const nlohmann::json& Assets::LoadJson(const std::string& resourcePath) {
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax errors: a number too large for a double is out_of_range.
         throw AssetError(file.string() + ": not valid JSON: " + e.what());
     }
     return cache.emplace(resourcePath, std::move(parsed)).first->second;

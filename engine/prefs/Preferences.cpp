@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -205,7 +206,8 @@ Preferences::Values Preferences::Parse(const std::string& text) {
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax errors: a number too large for a double is out_of_range.
         throw std::runtime_error(std::string("not valid JSON: ") + e.what());
     }
     if (!json.is_object()) throw std::runtime_error("the top level is not an object");
@@ -221,7 +223,12 @@ Preferences::Values Preferences::Parse(const std::string& text) {
             if (wide < INT32_MIN || wide > INT32_MAX) throw std::runtime_error("entry '" + key + "' is out of range");
             values[key] = static_cast<int>(wide);
         } else if (type == "float" && value.is_number()) {
-            values[key] = value.get<float>();
+            // Beyond float range it would read as infinity and be written back
+            // as null, which the next start could not read.
+            const auto wide = value.get<double>();
+            if (!(std::fabs(wide) <= std::numeric_limits<float>::max()))
+                throw std::runtime_error("entry '" + key + "' is out of range");
+            values[key] = static_cast<float>(wide);
         } else if (type == "string" && value.is_string()) {
             values[key] = value.get<std::string>();
         } else {

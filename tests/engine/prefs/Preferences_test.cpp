@@ -72,9 +72,12 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideReportedAndDefaultsRead) {
         "\x89PNG garbage \x01\x02",                  // not JSON at all
         "[1, 2, 3]",                                  // JSON of the wrong shape
         "{\"FirstLaunch\": {\"int\": \"yes\"}}",      // a value of the wrong kind
+        "{\"MusicVolume\": {\"float\": 1e400}}",      // beyond a double
+        "{\"MusicVolume\": {\"float\": 1e39}}",       // beyond a float: would be saved as null
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
+        EXPECT_THROW(Preferences::Parse(text), std::runtime_error) << "the parser's one kind of failure";
         Preferences::Close();
         fs::remove_all(dir);
         WriteRaw(text);
