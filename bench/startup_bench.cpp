@@ -1,0 +1,98 @@
+// Start-up: exec to the first presented frame of the game (--headless, one
+// frame, fresh preferences) against a bare SDL + OpenGL program that only opens
+// a window, makes a context and presents one frame. Each run is a new process;
+// first_frame_probe.so ends it as its first frame is shown.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kPresented = 77;  // first_frame_probe's exit code
+
+// Seconds from spawn to exit; negative when the program did not reach its
+// first frame, with `problem` saying how it ended.
+double TimeToFirstFrame(const std::vector<std::string>& command, std::string& problem) {
+    std::vector<std::string> env = {std::string("LD_PRELOAD=") + TESSARIN_FIRST_FRAME_PROBE, "SDL_VIDEODRIVER=offscreen",
+                                    "ALSOFT_DRIVERS=null"};
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("SDL_VIDEODRIVER=", 0) != 0 &&
+            entry.rfind("ALSOFT_DRIVERS=", 0) != 0)
+            env.push_back(entry);
+    }
+    std::vector<char*> argv, envp;
+    for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        problem = command[0] + " could not be started: " + std::strerror(failed);
+        return -1.0;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kPresented) return seconds;
+    problem = command[0] + (WIFEXITED(status) ? " exited with " + std::to_string(WEXITSTATUS(status))
+                                              : " was killed by signal " + std::to_string(WTERMSIG(status))) +
+              " before presenting a frame";
+    return -1.0;
+}
+
+void BM_BareWindowStartup(benchmark::State& state) {
+    std::string problem;
+    for (auto _ : state) {
+        const double seconds = TimeToFirstFrame({TESSARIN_STARTUP_BASELINE}, problem);
+        if (seconds < 0.0) {
+            state.SkipWithError(problem.c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void BM_GameStartup(benchmark::State& state) {
+    const auto prefs = std::filesystem::temp_directory_path() / ("tessarin-startup-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(prefs);
+    std::string problem;
+    // A first start: no preferences yet, as a new player sees it.
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(prefs);
+        state.ResumeTiming();
+        const double seconds =
+            TimeToFirstFrame({TESSARIN_GAME, "--headless", "--frames", "5", "--prefs", prefs.string()}, problem);
+        if (seconds < 0.0) {
+            state.SkipWithError(problem.c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    std::filesystem::remove_all(prefs);
+}
+
+BENCHMARK(BM_BareWindowStartup)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameStartup)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
