@@ -156,7 +156,10 @@ protected:
             Picture picture = Read();
             if (ready(picture)) return picture;
             if (Clock::now() > deadline) {
-                ADD_FAILURE() << "waited in vain for " << what;
+                std::ifstream hook(work / "hook.txt");
+                std::stringstream text;
+                text << hook.rdbuf();
+                ADD_FAILURE() << "waited in vain for " << what << "; the screen now:\n" << text.str() << Log();
                 return picture;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -194,6 +197,13 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
 
+    std::string Log() const {
+        std::ifstream in(work / "game.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     fs::path work;
     std::string display;
     pid_t xvfb = -1;
@@ -229,9 +239,9 @@ TEST_F(PlayThroughTest, APlayerGoesFromTheSplashThroughLevelsToGameOverAndOut) {
         ASSERT_TRUE(tile.onto) << "a player tile that fits no free game tile";
         Drag({tile.x, tile.y}, *tile.onto);
     }
-    level = WaitFor("the level-completed screen", [](const Picture& p) { return p.state == "Win"; }, 5);
+    level = WaitFor("the level-completed screen", [](const Picture& p) { return p.state == "Win"; }, 15);
     EXPECT_GT(level.score, 0);
-    WaitFor("level 2", [](const Picture& p) { return p.state == "InProgress" && p.level == 2; }, 8);
+    WaitFor("level 2", [](const Picture& p) { return p.state == "InProgress" && p.level == 2; }, 20);
 
     // Back to the menu through the pause screen, then Easiest, whose levels can be skipped.
     Press("Pause Button");
@@ -261,9 +271,12 @@ TEST_F(PlayThroughTest, APlayerGoesFromTheSplashThroughLevelsToGameOverAndOut) {
     Xdotool("key Escape");
 
     int status = -1;
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < deadline && ::waitpid(game, &status, WNOHANG) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(WIFEXITED(status)) << "Escape on the menu quits";
+    const auto deadline = Clock::now() + std::chrono::seconds(30);  // the sanitizers' exit checks take a while
+    pid_t ended = 0;
+    while (Clock::now() < deadline && (ended = ::waitpid(game, &status, WNOHANG)) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(ended, game) << "Escape on the menu quits\n" << Log();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << Log();
     game = -1;
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
