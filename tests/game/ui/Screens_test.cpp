@@ -1,0 +1,112 @@
+// The in-game display and the menu's components inside the real scenes:
+// difficulty marks, the timer label, dimming, the skip button, the marked
+// difficulty button, listeners that never double, Escape on the menu.
+#include <SDL.h>
+
+#include "engine/core/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/UserPreferences.h"
+#include "game/ui/DifficultyLevelButtonAppearance.h"
+#include "game/ui/InGameUI.h"
+#include "game/ui/MainMenuUI.h"
+#include "tests/game/scenes/GameScenes.h"
+
+namespace tessarin {
+namespace {
+
+class ScreensTest : public GameScenes {
+protected:
+    static Color NormalColorOf(const char* button) { return FindGameObject(button)->GetComponent<Button>()->Colors.NormalColor; }
+};
+
+TEST_F(ScreensTest, DifficultyMarksFollowTheStoredDifficulty) {
+    ToMenu();
+    Click("Easiest Button");
+    auto ui = FindObjectOfType<InGameUI>();
+    const struct {
+        int stored;
+        int marks;
+    } cases[] = {{0, 1}, {2, 3}, {3, 4}, {7, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        UserPreferences::SetDifficultyLevel(c.stored);
+        ui->Initialize();
+        int shown = 0;
+        for (int i = 1; i <= 4; ++i) shown += Shown("Difficulty Mark " + std::to_string(i)) ? 1 : 0;
+        EXPECT_EQ(shown, c.marks) << "stored " << c.stored;
+    }
+}
+
+TEST_F(ScreensTest, TheTimerLabelShowsWholeSecondsAndIsWrittenOnlyOnChange) {
+    ToMenu();
+    Click("Easy Button");
+    RunSeconds(1.0f);
+    auto label = FindGameObject("Timer Label")->GetComponent<Text>();
+    GameManager::SetGameTimer(0.4f);
+    Frames(1);
+    EXPECT_EQ(label->GetText(), "0");
+    const auto revision = label->Revision();
+    Frames(3);
+    EXPECT_EQ(label->Revision(), revision);
+}
+
+TEST_F(ScreensTest, AWonLevelDimsTheDisplayAndTheSkipButtonWaitsForTheNextLevel) {
+    ToMenu();
+    Click("Easiest Button");
+    auto group = FindObjectOfType<InGameUI>()->GetComponent<CanvasGroup>();
+    auto skip = FindGameObject("Skip Level Button")->GetComponent<Button>();
+    Frames(1);
+    EXPECT_EQ(group->Alpha, 1.0f);
+    EXPECT_TRUE(skip->Interactable);
+    GameManager::CallLevelCompleted();
+    Frames(1);
+    EXPECT_FLOAT_EQ(group->Alpha, 0.1f);
+    EXPECT_FALSE(skip->Interactable);
+    RunSeconds(2.1f);
+    EXPECT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
+    EXPECT_EQ(group->Alpha, 1.0f);
+    EXPECT_TRUE(skip->Interactable);
+}
+
+TEST_F(ScreensTest, OnlyTheLastPressedDifficultyIsMarked) {
+    UserPreferences::SetDifficultyLevel(1);
+    ToMenu();
+    const Color selected = FindGameObject("Easy Button")->GetComponent<DifficultyLevelButtonAppearance>()->m_SelectedColor;
+    EXPECT_EQ(NormalColorOf("Easy Button"), selected);
+    EXPECT_NE(NormalColorOf("Hard Button"), selected);
+    // Hard starts a game; back on the menu only Hard is marked.
+    Click("Hard Button");
+    Click("Pause Button");
+    Click("Quit Button");
+    Frames(3);
+    for (const char* name : {"Easiest Button", "Easy Button", "Hardest Button"}) EXPECT_NE(NormalColorOf(name), selected) << name;
+    EXPECT_EQ(NormalColorOf("Hard Button"), selected);
+    EXPECT_EQ(UserPreferences::DifficultyLevel(), 2);
+}
+
+TEST_F(ScreensTest, ShowingTheMenuAgainNeverDoublesAHandler) {
+    ToMenu();
+    auto& menu = Container("Main Menu");
+    for (int i = 0; i < 2; ++i) {
+        menu.SetActive(false);
+        Frames(1);
+        menu.SetActive(true);
+        Frames(1);
+    }
+    int levels = 0;
+    GameManager::Instance().OnLevelStarted.Add([&levels] { ++levels; });
+    Click("Easy Button");
+    EXPECT_EQ(levels, 1);
+    EXPECT_FALSE(Shown("Exit Button")) << "the exit button is hidden whenever the menu shows";
+}
+
+TEST_F(ScreensTest, EscapeOnTheMenuQuits) {
+    ToMenu();
+    Key(27, SDL_KEYDOWN);
+    Frames(1);
+    EXPECT_TRUE(Application::IsQuitting());
+}
+
+}  // namespace
+}  // namespace tessarin
