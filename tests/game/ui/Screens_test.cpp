@@ -10,6 +10,7 @@
 #include "game/gameplay/UserPreferences.h"
 #include "game/ui/DifficultyLevelButtonAppearance.h"
 #include "game/ui/InGameUI.h"
+#include "game/ui/LevelCompletedUI.h"
 #include "game/ui/MainMenuUI.h"
 #include "tests/game/scenes/GameScenes.h"
 
@@ -99,6 +100,22 @@ TEST_F(ScreensTest, ShowingTheMenuAgainNeverDoublesAHandler) {
     Click("Easy Button");
     EXPECT_EQ(levels, 1);
     EXPECT_FALSE(Shown("Exit Button")) << "the exit button is hidden whenever the menu shows";
+}
+
+TEST_F(ScreensTest, ACompletedScreenWithOneEffectShowsItInsteadOfDrawingForever) {
+    ToMenu();
+    Click("Easiest Button");
+    GameObject* screen = nullptr;
+    SceneGraph::ForEach([&](GameObject& object) { if (object.Name() == "Level Completed") screen = &object; }, true);
+    ASSERT_NE(screen, nullptr);
+    screen->GetComponent<LevelCompletedUI>()->_vfx.resize(1);
+    for (int level = 0; level < 2; ++level) {
+        GameManager::CallLevelCompleted();
+        Frames(1);
+        EXPECT_TRUE(Shown("Confetti"));
+        RunSeconds(2.1f);
+        EXPECT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
+    }
 }
 
 TEST_F(ScreensTest, EscapeOnTheMenuQuits) {
