@@ -12,6 +12,7 @@
 #include "game/audio/SoundEffectTrigger.h"
 #include "game/ui/ButtonTransitionTextColor.h"
 #include "game/ui/CanvasScalerAspect.h"
+#include "game/ui/CanvasScalerPortrait.h"
 #include "game/ui/ToggleLabel.h"
 
 namespace tessarin::UiKit {
@@ -22,6 +23,7 @@ Ref<Canvas> MakeCanvas(const std::string& name, int sortingOrder, GameObject* pa
     canvas->SortingOrder = sortingOrder;
     object->AddComponent<CanvasScaler>()->ReferenceResolution = {1920.0f, 1080.0f};
     object->AddComponent<CanvasScalerAspect>();
+    object->AddComponent<CanvasScalerPortrait>();
     return canvas;
 }
 

@@ -33,7 +33,7 @@ inline const Color kScrim{0.02f, 0.02f, 0.06f, 0.62f};
 inline const Color kButton{0.22f, 0.44f, 0.86f, 1.0f};
 inline const Color kDanger{0.82f, 0.30f, 0.36f, 1.0f};
 
-// A screen-space canvas drawn above those of lower order, scaled from 1920 x 1080.
+// A screen-space canvas drawn above those of lower order, scaled from 1920 x 1080 (1440 wide upright).
 Ref<Canvas> MakeCanvas(const std::string& name, int sortingOrder, GameObject* parent = nullptr);
 
 Ref<RectTransform> Node(const std::string& name, Component& parent);
