@@ -358,13 +358,13 @@ void InGameScene::Build() {
     // Pause: resume, settings, or back to the menu.
     auto pause = HiddenScreen(*screens, "Pause");
     Backdrop("Pause Backdrop", *pause, kScrim);
-    auto pauseCard = Card(*pause, "Pause", {720, 600}, "Paused");
+    auto pauseCard = Card(*pause, "Pause", {720, 540}, "Paused");
     auto resume = MakeButton("Resume Button", *pauseCard, "Resume", sounds);
-    Place(*resume, {0.5f, 1.0f}, {0, -170}, {460, 100});
+    Place(*resume, {0.5f, 1.0f}, {0, -160}, {460, 96});
     auto openSettings = MakeButton("Settings Button", *pauseCard, "Settings", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
-    Place(*openSettings, {0.5f, 1.0f}, {0, -295}, {460, 100});
+    Place(*openSettings, {0.5f, 1.0f}, {0, -276}, {460, 96});
     auto quit = MakeButton("Quit Button", *pauseCard, "Quit to menu", sounds, kDanger);
-    Place(*quit, {0.5f, 1.0f}, {0, -420}, {460, 100});
+    Place(*quit, {0.5f, 1.0f}, {0, -392}, {460, 96});
     pause->Owner().AddComponent<PauseUI>();
     GameObject& pauseScreen = pause->Owner();
     resume->OnClick.Add([&pauseScreen] { pauseScreen.SetActive(false); });

@@ -64,7 +64,7 @@ Ref<GameObject> BuildHelp(Component& parent, const std::shared_ptr<const SoundEf
     GameObject& object = screen->Owner();
     object.SetActive(false);
     auto card = Panel("Help Card", *screen, kCard, 36.0f);
-    Place(*card, {0.5f, 0.5f}, {0, 0}, {900, 860});
+    Place(*card, {0.5f, 0.5f}, {0, 0}, {900, 740});
     auto title = Label("Help Title", *card, "How to play", 60);
     Place(*title, {0.5f, 1.0f}, {0, -40}, {800, 80});
     auto body = Label("Help Text", *card,
@@ -77,7 +77,7 @@ Ref<GameObject> BuildHelp(Component& parent, const std::shared_ptr<const SoundEf
     body->Wrap = true;
     body->Alignment = TextAnchor::UpperLeft;
     body->LineSpacing = 1.2f;
-    Place(*body, {0.5f, 1.0f}, {0, -150}, {780, 520});
+    Place(*body, {0.5f, 1.0f}, {0, -150}, {780, 400});
     auto play = MakeButton("Help Play", *card, "Play", sounds);
     Place(*play, {0.5f, 0.0f}, {0, 40}, {300, 90});
     object.AddComponent<HelpScreenUI>()->_playButton = play;

@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/MusicPlayer.h"
 #include "game/gameplay/DifficultyLevel.h"
 #include "game/gameplay/UserPreferences.h"
 #include "game/ui/InGameUI.h"
@@ -90,6 +92,8 @@ TEST_F(SceneFlowTest, ADifficultyChosenBeforeTheGameHasLoadedLeavesTheMenuAndWor
 
 TEST_F(SceneFlowTest, BackToTheMenuShowsNoSplashAndAFreshGameSceneBeneath) {
     ChooseFromMenu("Easiest");
+    auto music = FindGameObject("Music")->GetComponent<AudioSource>();
+    ASSERT_TRUE(music->IsPlaying()) << "the music starts with the game";
     Ref<GameManager> first = &GameManager::Instance();
     Click("Pause Button");
     Click("Quit Button");
@@ -102,6 +106,9 @@ TEST_F(SceneFlowTest, BackToTheMenuShowsNoSplashAndAFreshGameSceneBeneath) {
     ASSERT_TRUE(GameManager::HasInstance());
     EXPECT_TRUE(GameManager::GameBoard().PlayerTiles().empty()) << "a fresh game scene, no level built";
     EXPECT_EQ(FindObjectsOfType<SceneController>().size(), 1u);
+    EXPECT_TRUE(music) << "the music lives on the surviving controller";
+    EXPECT_TRUE(music->IsPlaying()) << "and plays on across the load";
+    EXPECT_EQ(FindObjectsOfType<MusicPlayer>().size(), 1u);
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     Click("Hard Button");
     EXPECT_EQ(GameManager::CurrentGameState(), GameState::InProgress);

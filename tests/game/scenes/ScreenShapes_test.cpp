@@ -67,6 +67,12 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
     ExpectInsideWindow("settings");
     Picture("settings");
     Click("Settings Done");
+    Click("How To Play Button");
+    ExpectInsideWindow("help");
+    Picture("help");
+    Click("Help Play");  // reloads the menu scene: the menu again, over a fresh game scene
+    Frames(3);
+    ASSERT_TRUE(Shown("Easy Button"));
 
     // Every difficulty when pictures are asked for (TESSARIN_SCREENSHOTS=1), else one: drawing is slow.
     std::vector<std::string> difficulties = {"Easy"};
