@@ -1,5 +1,7 @@
 #include "engine/assets/Record.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Errors.h"
@@ -7,6 +9,15 @@
 namespace tessarin {
 
 using nlohmann::json;
+
+namespace {
+// A number beyond float range would silently read as infinity.
+float FloatOf(const Record& record, const std::string& key, const json& v, const std::string& what) {
+    const auto wide = v.get<double>();
+    if (!(std::fabs(wide) <= std::numeric_limits<float>::max())) record.Fail(key, what + " is out of range: " + v.dump());
+    return static_cast<float>(wide);
+}
+}  // namespace
 
 Record::Record(const json& value, std::string file, std::string path)
     : _value(&value), _file(std::move(file)), _path(std::move(path)) {
@@ -31,7 +42,7 @@ const json& Record::At(const std::string& key) const {
 float Record::Float(const std::string& key) const {
     const json& v = At(key);
     if (!v.is_number()) Fail(key, std::string("expected a number, got ") + v.type_name());
-    return v.get<float>();
+    return FloatOf(*this, key, v, "the number");
 }
 float Record::Float(const std::string& key, float fallback) const { return Has(key) ? Float(key) : fallback; }
 
@@ -67,7 +78,7 @@ glm::vec<N, float> Vector(const Record& record, const std::string& key, const js
     glm::vec<N, float> out;
     for (int i = 0; i < N; ++i) {
         if (!v[static_cast<std::size_t>(i)].is_number()) record.Fail(key, "element " + std::to_string(i) + " is not a number");
-        out[i] = v[static_cast<std::size_t>(i)].get<float>();
+        out[i] = FloatOf(record, key, v[static_cast<std::size_t>(i)], "element " + std::to_string(i));
     }
     return out;
 }
@@ -104,7 +115,7 @@ Color Record::ColorValue(const std::string& key) const {
         Color color(1.0f);
         for (std::size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) Fail(key, "colour element " + std::to_string(i) + " is not a number");
-            color[static_cast<int>(i)] = v[i].get<float>();
+            color[static_cast<int>(i)] = FloatOf(*this, key, v[i], "colour element " + std::to_string(i));
         }
         return color;
     }
@@ -130,10 +141,10 @@ AnimationCurve Record::Curve(const std::string& key) const {
         if (!k.is_array() || (k.size() != 2 && k.size() != 4)) Fail(key, where + " must be [time, value] or [time, value, in, out]");
         for (const auto& n : k)
             if (!n.is_number()) Fail(key, where + " holds a value that is not a number");
-        Keyframe frame{k[0].get<float>(), k[1].get<float>(), 0.0f, 0.0f};
+        Keyframe frame{FloatOf(*this, key, k[0], where + " time"), FloatOf(*this, key, k[1], where + " value"), 0.0f, 0.0f};
         if (k.size() == 4) {
-            frame.inTangent = k[2].get<float>();
-            frame.outTangent = k[3].get<float>();
+            frame.inTangent = FloatOf(*this, key, k[2], where + " in-tangent");
+            frame.outTangent = FloatOf(*this, key, k[3], where + " out-tangent");
         } else {
             anyTangentMissing = true;
         }

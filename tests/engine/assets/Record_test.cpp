@@ -49,7 +49,8 @@ TEST(RecordTest, ReadsTypedFieldsCurvesAndGradients) {
 
 TEST(RecordTest, BadFieldsNameTheFileTheFieldAndTheProblem) {
     const auto json = nlohmann::json::parse(R"({"levels": "three", "big": 9999999999, "tint": "#XYZ123",
-        "curve": [[1, 0], [0, 1]], "items": [{"a": 1}, 5], "child": {"deep": []}})");
+        "curve": [[1, 0], [0, 1]], "items": [{"a": 1}, 5], "child": {"deep": []},
+        "huge": 1e39, "hugeKey": [[0, 1e39]], "hugeTint": [1, 0, -1e39], "hugeAt": [0, 1e39, 0]})");
     const Record r(json, "Bad.json");
     struct Case {
         std::function<void()> read;
@@ -62,6 +63,11 @@ TEST(RecordTest, BadFieldsNameTheFileTheFieldAndTheProblem) {
         {[&] { r.Curve("curve"); }, "Bad.json: field 'curve': key 1 is earlier"},
         {[&] { r.Array("items"); }, "Bad.json: field 'items[1]': expected an object"},
         {[&] { r.Child("child").Float("deep"); }, "Bad.json: field 'child.deep': expected a number"},
+        // Beyond float range a number would read as infinity.
+        {[&] { r.Float("huge"); }, "Bad.json: field 'huge': the number is out of range"},
+        {[&] { r.Curve("hugeKey"); }, "Bad.json: field 'hugeKey': key 0 value is out of range"},
+        {[&] { r.ColorValue("hugeTint"); }, "Bad.json: field 'hugeTint': colour element 2 is out of range"},
+        {[&] { r.Vec3("hugeAt"); }, "Bad.json: field 'hugeAt': element 1 is out of range"},
     };
     for (const auto& c : cases) EXPECT_EQ(FailureOf(c.read).rfind(c.expected, 0), 0u) << FailureOf(c.read);
 }
