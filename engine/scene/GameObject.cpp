@@ -48,7 +48,10 @@ GameObject::~GameObject() {
 
 Ref<GameObject> GameObject::Create(std::string name, Transform* parent) {
     const bool isTemplate = parent && parent->Owner().IsTemplate();
-    std::unique_ptr<GameObject> object(new GameObject(std::move(name), isTemplate));
+    return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), isTemplate)), parent);
+}
+
+Ref<GameObject> GameObject::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject* raw = object.get();
     if (parent) {
         raw->_transform._parent = parent;
@@ -159,18 +162,6 @@ public:
         }
         return copy;
     }
-    static void Place(std::unique_ptr<GameObject> copy, Transform* parent) {
-        GameObject* raw = copy.get();
-        if (parent) {
-            raw->_transform._parent = parent;
-            parent->_children.push_back(std::move(copy));
-        } else {
-            Scene& scene = SceneManager::SceneForNewObjects();
-            raw->_scene = &scene;
-            scene._roots.push_back(std::move(copy));
-        }
-        raw->RefreshActiveInHierarchy();
-    }
 };
 
 namespace {
@@ -196,9 +187,7 @@ Ref<GameObject> Instantiate(const GameObject& original, Transform* parent) {
         auto it = maps.cells.find(ref->Cell().get());
         if (it != maps.cells.end()) ref->Retarget(it->second);
     }
-    GameObject* raw = copy.get();
-    CloneAccess::Place(std::move(copy), parent);
-    return Ref<GameObject>(raw);
+    return GameObject::Adopt(std::move(copy), parent);
 }
 
 Ref<GameObject> Instantiate(const Template& original, Transform* parent) { return Instantiate(original.Root(), parent); }
