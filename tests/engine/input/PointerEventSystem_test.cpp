@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "support/EngineTest.h"
+#include "support/InputEvents.h"
 
 namespace tessarin {
 namespace {
@@ -69,27 +70,9 @@ protected:
         recorder->id = id;
         return recorder;
     }
-    // SDL's y runs down from the top; our screen y runs up from the bottom.
-    static SDL_Event Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = 400 - y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = 400 - y;
-        }
-        return e;
-    }
+    static SDL_Event Mouse(Uint32 type, int x, int y) { return MouseEvent(type, glm::vec2(x, y), 400); }
     static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x / 400.0f;
-        e.tfinger.y = 1.0f - y / 400.0f;
-        return e;
+        return FingerEvent(type, id, glm::vec2(x, y), glm::vec2(400.0f, 400.0f));
     }
     // Events land between frames, as SDL's queue would deliver them.
     static void Send(const SDL_Event& e) { Input::HandleEvent(e); }

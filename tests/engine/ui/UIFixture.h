@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "support/EngineTest.h"
+#include "support/InputEvents.h"
 
 namespace tessarin {
 
@@ -116,20 +117,7 @@ protected:
     }
 
     // Screen points are pixels from the bottom left; SDL's mouse y runs down from the top.
-    static void MouseEvent(Uint32 type, glm::vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        const int x = static_cast<int>(at.x), y = Window::Height() - static_cast<int>(at.y);
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        Input::HandleEvent(e);
-    }
+    static void MouseEvent(Uint32 type, glm::vec2 at) { Input::HandleEvent(tessarin::MouseEvent(type, at, Window::Height())); }
     // Press and release over two frames, as a quick tap.
     static void Click(glm::vec2 at) {
         MouseEvent(SDL_MOUSEMOTION, at);

@@ -18,6 +18,7 @@
 #include "game/gameboard/Hotspot.h"
 #include "game/gameboard/HotspotVisualizer.h"
 #include "support/BoardScene.h"
+#include "support/InputEvents.h"
 
 namespace tessarin {
 namespace {
@@ -60,27 +61,9 @@ protected:
         return {p.x, p.y};
     }
 
-    static SDL_Event Mouse(Uint32 type, glm::vec2 p) {
-        SDL_Event e{};
-        e.type = type;
-        const int x = static_cast<int>(p.x + 0.5f), y = static_cast<int>(static_cast<float>(kHeight) - p.y + 0.5f);
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        return e;
-    }
+    static SDL_Event Mouse(Uint32 type, glm::vec2 p) { return MouseEvent(type, p, kHeight); }
     static SDL_Event Finger(Uint32 type, SDL_FingerID id, glm::vec2 p) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = p.x / kWidth;
-        e.tfinger.y = 1.0f - p.y / kHeight;
-        return e;
+        return FingerEvent(type, id, p, glm::vec2(kWidth, kHeight));
     }
     static void Send(const SDL_Event& e) {
         Input::HandleEvent(e);

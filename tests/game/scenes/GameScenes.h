@@ -29,6 +29,7 @@
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "support/EngineTest.h"
+#include "support/InputEvents.h"
 #include "support/GameManagerTestAccess.h"
 
 namespace tessarin {
@@ -98,20 +99,7 @@ protected:
                                                                           : *controller.m_MainMenuContainer;
     }
 
-    static void MouseEvent(Uint32 type, glm::vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        const int x = static_cast<int>(at.x), y = Window::Height() - static_cast<int>(at.y);
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        Input::HandleEvent(e);
-    }
+    static void MouseEvent(Uint32 type, glm::vec2 at) { Input::HandleEvent(tessarin::MouseEvent(type, at, Window::Height())); }
     static void ClickAt(glm::vec2 at) {
         MouseEvent(SDL_MOUSEMOTION, at);
         MouseEvent(SDL_MOUSEBUTTONDOWN, at);
