@@ -31,7 +31,13 @@ namespace fs = std::filesystem;
 pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
             const fs::path& output) {
     std::vector<std::string> environment(extraEnvironment);
-    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {  // what is given replaces what is inherited
+        const std::string inherited(*e);
+        const std::string key = inherited.substr(0, inherited.find('=') + 1);
+        bool replaced = false;
+        for (const auto& given : extraEnvironment) replaced = replaced || given.rfind(key, 0) == 0;
+        if (!replaced) environment.push_back(inherited);
+    }
     std::vector<char*> argv, envp;
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -99,8 +105,13 @@ protected:
     }
 
     void Launch() {
+        // LeakSanitizer's tracer has crashed now and then at the exit of a game run on X11, which
+        // failed the run without a leak behind it. The whole game's leaks are the soak's to find
+        // (headless, many levels); this run keeps every other sanitizer check.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string noLeakCheck = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
         game = Spawn({std::string(TESSARIN_BINARY_DIR) + "/tessarin", "--size", "1280x720", "--prefs", (work / "prefs").string()},
-                     {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null",
+                     {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", noLeakCheck,
                       "TESSARIN_TEST_HOOK=" + (work / "hook.txt").string()},
                      work / "game.log");
         ASSERT_GT(game, 0);
