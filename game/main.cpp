@@ -22,6 +22,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/rendering/ShowcaseScene.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MainMenuScene.h"
@@ -107,6 +108,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (const char* hook = std::getenv("TESSARIN_TEST_HOOK"); hook && *hook) TestHook::Install(hook);
+    if (options.autoplay) {
+        AutoPlayOptions autoplay;
+        autoplay.failShare = options.failShare;
+        autoplay.levels = options.levels;
+        autoplay.levelsPerGame = options.levelsPerGame;
+        autoplay.humanPace = options.fixedStep <= 0.0f;
+        autoplay.seed = options.seed.value_or(1);
+        AutoPlayer::Install(autoplay);
+    }
     SceneManager::LoadSceneNow(first);
     if (!options.screenshot.empty() && options.frames > 0) {
         FrameLoop::Run(options.frames - 1);
@@ -121,6 +131,8 @@ int main(int argc, char** argv) {
         Renderer::RenderFrame();
     }
     const std::string failure = ScreenCapture::LastFailure();
+    const bool autoplayFailed = !AutoPlayer::Failure().empty();
+    AutoPlayer::Uninstall();
     ReleaseAssets();
     AudioSystem::Shutdown();
     Window::Close();
@@ -128,5 +140,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), failure.c_str());
         return 1;
     }
-    return 0;
+    return autoplayFailed ? 1 : 0;  // it said why
 }

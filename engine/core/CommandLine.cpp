@@ -20,6 +20,7 @@ T ParseNumber(const std::string& flag, const std::string& text) {
 
 CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLineOptions options;
+    std::string givenForAutoplay;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& flag = arguments[i];
         auto value = [&]() -> const std::string& {
@@ -53,10 +54,24 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (flag == "--screenshot") {
             options.screenshot = value();
             if (options.screenshot.empty()) throw std::invalid_argument("--screenshot expects a file name");
+        } else if (flag == "--autoplay") {
+            options.autoplay = true;
+        } else if (flag == "--fail-share") {
+            options.failShare = ParseNumber<double>(flag, value());
+            if (!(options.failShare >= 0.0 && options.failShare <= 1.0))
+                throw std::invalid_argument("--fail-share expects a share from 0 to 1");
+            givenForAutoplay = flag;
+        } else if (flag == "--levels" || flag == "--levels-per-game") {
+            const int count = ParseNumber<int>(flag, value());
+            if (count < 1) throw std::invalid_argument(flag + " expects a count of 1 or more");
+            (flag == "--levels" ? options.levels : options.levelsPerGame) = count;
+            givenForAutoplay = flag;
         } else {
             throw std::invalid_argument("unknown option '" + flag + "'");
         }
     }
+    if (!givenForAutoplay.empty() && !options.autoplay)
+        throw std::invalid_argument(givenForAutoplay + " only applies with --autoplay");
     return options;
 }
 
@@ -70,7 +85,11 @@ std::string CommandLineUsage(const std::string& program) {
            "  --seed N           seed the shared random source, to replay a run\n"
            "  --prefs DIR        keep preferences in DIR instead of $XDG_CONFIG_HOME/tessarin\n"
            "  --size WxH         open the window at W x H pixels (default 1280x720, or what fits the display)\n"
-           "  --screenshot FILE  write the last frame drawn to FILE as PNG\n";
+           "  --screenshot FILE  write the last frame drawn to FILE as PNG\n"
+           "  --autoplay         let the automatic player play (human pace; every frame with --fixed-step)\n"
+           "  --fail-share S     with --autoplay: fail this share (0 to 1) of the levels on purpose\n"
+           "  --levels N         with --autoplay: quit after N levels\n"
+           "  --levels-per-game N  with --autoplay: leave each game for the next setup after N levels\n";
 }
 
 }  // namespace tessarin

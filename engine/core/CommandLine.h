@@ -19,6 +19,11 @@ struct CommandLineOptions {
     int width = 0;               // --size WxH; 0: the default window size
     int height = 0;
     std::string screenshot;      // --screenshot FILE.png: the last frame drawn
+    // The automatic player and what it is asked to do.
+    bool autoplay = false;
+    double failShare = 0.0;  // share of levels it fails on purpose
+    int levels = 0;          // levels before it quits; 0: plays on
+    int levelsPerGame = 0;   // levels before it leaves a game for the next setup; 0: to game over
 };
 
 // Throws std::invalid_argument with a message for the user on a bad flag or value.

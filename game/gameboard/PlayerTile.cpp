@@ -7,9 +7,10 @@ namespace tessarin {
 
 int PlayerTile::Layer() const { return LayerMask::NameToLayer("PlayerTile"); }
 
-bool PlayerTile::MatchesWith(const GameTile& gameTile) const {
-    const Matrix& holes = NodeMatrix();
-    for (const auto& cell : gameTile.NodeMatrix().NonNullIndices()) {
+bool PlayerTile::MatchesWith(const GameTile& gameTile) const { return Fits(NodeMatrix(), gameTile.NodeMatrix()); }
+
+bool PlayerTile::Fits(const Matrix& holes, const Matrix& gems) {
+    for (const auto& cell : gems.NonNullIndices()) {
         // A gem outside this tile's grid can never lie under one of its holes.
         if (cell.x >= holes.Width() || cell.y >= holes.Height() || holes(cell.x, cell.y) == 0) return false;
     }

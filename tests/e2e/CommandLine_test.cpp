@@ -27,7 +27,7 @@ ProcessResult Tessarin(const std::string& arguments) {
 TEST(CommandLineTest, HelpListsTheFlags) {
     const ProcessResult run = Tessarin("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* flag : {"--headless", "--frames", "--fixed-step", "--seed", "--prefs"})
+    for (const char* flag : {"--headless", "--frames", "--fixed-step", "--seed", "--prefs", "--autoplay", "--levels"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
@@ -41,6 +41,10 @@ TEST(CommandLineTest, BadFlagsGetAClearMessageAndExitCode2) {
         {"--frames ten", "--frames expects a number, got 'ten'"},
         {"--fixed-step 0", "--fixed-step expects seconds per frame"},
         {"--seed -3", "--seed expects a number"},
+        {"--autoplay --fail-share 1.5", "--fail-share expects a share from 0 to 1"},
+        {"--autoplay --levels 0", "--levels expects a count of 1 or more"},
+        {"--levels 5", "--levels only applies with --autoplay"},
+        {"--levels-per-game 2 --headless", "--levels-per-game only applies with --autoplay"},
     };
     for (const auto& c : cases) {
         const ProcessResult run = Tessarin(c.arguments);
