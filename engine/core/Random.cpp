@@ -1,6 +1,7 @@
 #include "engine/core/Random.h"
 
 #include <random>
+#include <typeinfo>
 
 namespace tessarin {
 namespace {
@@ -11,8 +12,6 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);
 }
-
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
 std::uint64_t EntropySeed() {
     std::random_device device;
@@ -35,29 +34,10 @@ void RandomSource::Seed(std::uint64_t seed) {
     for (auto& word : _state) word = SplitMix(seed);
 }
 
-std::uint64_t RandomSource::Next() {
-    const std::uint64_t result = Rotl(_state[1] * 5, 7) * 9;
-    const std::uint64_t t = _state[1] << 17;
-    _state[2] ^= _state[0];
-    _state[3] ^= _state[1];
-    _state[1] ^= _state[2];
-    _state[0] ^= _state[3];
-    _state[2] ^= t;
-    _state[3] = Rotl(_state[3], 45);
-    return result;
-}
+std::uint64_t RandomSource::Next() { return PlainNext(); }
 
 int RandomSource::Range(int a, int b) {
-    if (b <= a) return a;
-    // Lemire's multiply-and-reject: unbiased over the span.
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
-    for (;;) {
-        __extension__ using U128 = unsigned __int128;
-        const U128 m = static_cast<U128>(Next()) * span;
-        const auto low = static_cast<std::uint64_t>(m);
-        if (low >= span || low >= (0 - span) % span)
-            return static_cast<int>(a + static_cast<std::int64_t>(m >> 64));
-    }
+    return RangeOf(a, b, [this] { return Next(); });
 }
 
 float RandomSource::Value() {
@@ -76,6 +56,11 @@ Key128 RandomSource::NewKey() {
 }
 
 RandomSource& Random::Source() { return s_current ? *s_current : DefaultSource(); }
+
+RandomSource* Random::PlainSource() {
+    RandomSource& source = Source();
+    return typeid(source) == typeid(RandomSource) ? &source : nullptr;
+}
 
 void Random::Seed(std::uint64_t seed) { DefaultSource().Seed(seed); }
 

@@ -36,7 +36,40 @@ public:
 
     void Seed(std::uint64_t seed);
 
+    // The draws of this class itself, without the virtual call: the same values
+    // as Range(a, b) and Next() when the source is a plain RandomSource (see
+    // Random::PlainSource), for loops that draw many times per call.
+    int PlainRange(int a, int b) {
+        return RangeOf(a, b, [this] { return PlainNext(); });
+    }
+    std::uint64_t PlainNext() {
+        const std::uint64_t result = Rotl(_state[1] * 5, 7) * 9;
+        const std::uint64_t t = _state[1] << 17;
+        _state[2] ^= _state[0];
+        _state[3] ^= _state[1];
+        _state[1] ^= _state[2];
+        _state[0] ^= _state[3];
+        _state[2] ^= t;
+        _state[3] = Rotl(_state[3], 45);
+        return result;
+    }
+
 private:
+    // Lemire's multiply-and-reject over 64-bit draws: unbiased over the span.
+    template <typename Draw>
+    static int RangeOf(int a, int b, Draw next) {
+        if (b <= a) return a;
+        const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
+        for (;;) {
+            __extension__ using U128 = unsigned __int128;
+            const U128 m = static_cast<U128>(next()) * span;
+            const auto low = static_cast<std::uint64_t>(m);
+            if (low >= span || low >= (0 - span) % span) [[likely]]
+                return static_cast<int>(a + static_cast<std::int64_t>(m >> 64));
+        }
+    }
+    static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
     std::uint64_t _state[4]{};
 };
 
@@ -49,6 +82,10 @@ public:
     // Reseeds the default source (for --seed and deterministic tests).
     static void Seed(std::uint64_t seed);
     static RandomSource& Source();
+    // The current source when it is a plain RandomSource, whose PlainRange then
+    // gives what Range would; nullptr when a derived source is in place, whose
+    // overrides must see every draw.
+    static RandomSource* PlainSource();
 
     // Replaces the shared source for the lifetime of the guard.
     class ScopedSource {

@@ -1,27 +1,259 @@
 #include "game/patterns/BackTrackingRandomGeneration.h"
 
 #include <array>
-#include <optional>
+#include <bit>
 #include <string>
 #include <utility>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Random.h"
-#include "game/patterns/TessarinUtilities.h"
 
 namespace tessarin {
 namespace {
 
-using Direction = BackTrackingRandomGeneration::Direction;
+// Straight into a plain source: inlined, and nobody can look at the working
+// state between two draws.
+struct PlainDraws {
+    static constexpr bool kWatched = false;
+    RandomSource& source;
+    int Range(int a, int b) { return source.PlainRange(a, b); }
+};
 
-std::int32_t Wrap(std::int32_t index, std::int32_t size) {
-    return index == size ? 0 : index;
+// Through the virtual calls of a derived source, which may look at the working
+// state at every draw.
+struct VirtualDraws {
+    static constexpr bool kWatched = true;
+    RandomSource& source;
+    int Range(int a, int b) { return source.Range(a, b); }
+};
+
+// Occupancy is kept as a bitboard of the grid with a border of taken cells
+// round it, rows 8 bits apart: cell (x, y) is bit (y + 1) * 8 + x + 1. A
+// neighbour test is then a shift, with no bounds checks.
+constexpr std::int32_t kRowBits = 8;
+
+constexpr std::uint64_t Bit(std::int32_t padded) {
+    return std::uint64_t{1} << padded;
 }
 
-// Column and row steps, indexed by Direction.
-constexpr std::array<glm::ivec2, 5> kSteps{{{0, 0}, {0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
+constexpr std::int32_t Padded(std::int32_t column, std::int32_t row) {
+    return (row + 1) * kRowBits + column + 1;
+}
+
+constexpr std::uint64_t GridBits(std::int32_t n) {
+    std::uint64_t bits = 0;
+    for (std::int32_t row = 0; row < n; ++row)
+        for (std::int32_t column = 0; column < n; ++column) bits |= Bit(Padded(column, row));
+    return bits;
+}
+
+// Directions are slots 0..3 in candidate order, Up, Right, Down, Left (the
+// Direction values less one); the four neighbours of padded cell p as a mask
+// of those slots.
+constexpr std::uint32_t NeighbourMask(std::uint64_t bits, std::int32_t p) {
+    const std::uint64_t around = bits >> (p - kRowBits);  // Up is bit 0, Left 7, Right 9, Down 16
+    return static_cast<std::uint32_t>((around & 1) | ((around >> 8) & 2) | ((around >> 14) & 4) |
+                                      ((around >> 4) & 8));
+}
+
+// For each mask of free neighbours: how many there are, and the k-th of them.
+struct Candidates {
+    std::array<std::uint8_t, 16> count{};
+    std::array<std::array<std::uint8_t, 4>, 16> nth{};
+};
+
+constexpr Candidates MakeCandidates() {
+    Candidates table;
+    for (std::uint32_t mask = 0; mask < 16; ++mask)
+        for (std::uint8_t slot = 0; slot < 4; ++slot)
+            if (mask & (1u << slot)) table.nth[mask][table.count[mask]++] = slot;
+    return table;
+}
+
+constexpr Candidates kCandidates = MakeCandidates();
+
+// Steps in the padded bitboard, by slot.
+constexpr std::array<std::int32_t, 4> kPaddedSteps{-kRowBits, 1, kRowBits, -1};
+
+// The cells of one chain, in the order they were placed.
+struct Chain {
+    static constexpr std::int32_t kCapacity = 8;  // longer than any chain of the size table
+    std::uint64_t bits = 0;
+    std::int32_t count = 0;
+    std::array<std::uint8_t, kCapacity> node{};    // flat index in the node matrix
+    std::array<std::uint8_t, kCapacity> padded{};  // bit in the bitboard
+};
 
 }  // namespace
+
+template <typename Draws>
+class BackTrackingRandomGeneration::Run {
+public:
+    Run(std::int32_t n, Draws draws)
+        : _draws(draws),
+          _n(n),
+          _linkWidth(n * n),
+          _nodes(NodeMatrix.Values().data()),
+          _links(LinksMatrix.Values().data()),
+          _taken(~GridBits(n)),
+          _nodeSteps{-n, 1, n, -1},
+          _chance(NodeGenerationP),
+          _minChain(_minChainAmount),
+          _maxChain(_maxChainAmount),
+          _maxNodes(_maxNodesAmount) {}
+
+    void Generate() {
+        PickScanOrigin();
+        Scan();
+        GrowFallbackChains();
+        Publish();
+        _createdChainNumber = _chainNumber;
+        _minChainAmount = _minChain;
+        _columnIndexOrigin = _column;
+        _rowIndexOrigin = _row;
+    }
+
+private:
+    int Draw(int a, int b) {
+        if constexpr (Draws::kWatched) Publish();
+        return _draws.Range(a, b);
+    }
+    void Publish() const { CreatedNodes = _createdNodes; }
+
+    void PickScanOrigin() {
+        _column = Draw(0, _n);
+        _row = Draw(0, _n);
+    }
+
+    // Height passes of up to Width visits each, wrapping round the grid from the
+    // origin; a pass ends early when a chain broke the budget.
+    void Scan() {
+        for (std::int32_t pass = 0; pass < _n; ++pass) {
+            for (std::int32_t visit = 0; visit < _n; ++visit) {
+                if (VisitScanCell()) break;
+                _column = _column + 1 == _n ? 0 : _column + 1;
+            }
+            _row = _row + 1 == _n ? 0 : _row + 1;
+        }
+    }
+
+    // Returns true when the chain grown here broke the budget, which ends the pass.
+    bool VisitScanCell() {
+        if (_nodes[_column + _row * _n] != 0) return false;
+        if (_chance < static_cast<float>(Draw(1, 101))) return false;
+        const std::int32_t length = Draw(_minChain, _maxChain + 1);
+        // On small grids the second draw of length 1 raises the minimum to 2: that
+        // very attempt is too short and is undone, and later lengths start at 2.
+        if (_n <= 3 && length == 1 && _singleNodeDraws <= 1) {
+            if (_singleNodeDraws == 1) ++_minChain;
+            ++_singleNodeDraws;
+        }
+        GenerateConsecutiveNodes(length, _column, _row);
+        if (_createdNodes <= _maxNodes) return false;
+        // CreatedNodes never goes down, so every chain after this point is undone
+        // too. The chain bearing the last completed number is the last completed
+        // one, unless an earlier break took it already.
+        DeleteChain(_completed);
+        return true;
+    }
+
+    // Only reached with an empty grid, where a walk always reaches the minimum.
+    void GrowFallbackChains() {
+        while (_chainNumber == 0) {
+            PickScanOrigin();
+            const std::int32_t length = Draw(_minChain, _maxChain + 1);
+            GenerateConsecutiveNodes(length, _column, _row);
+        }
+    }
+
+    void GenerateConsecutiveNodes(std::int32_t amountOfConsecutiveNodesToGenerate, std::int32_t columnIndex,
+                                  std::int32_t rowIndex) {
+        const std::int32_t chain = _chainNumber + 1;
+        _growing = Chain{};
+        std::int32_t node = columnIndex + rowIndex * _n;
+        std::int32_t padded = Padded(columnIndex, rowIndex);
+        GenerateNode(node, padded, chain);
+        std::int32_t placed = 1;
+        while (placed < amountOfConsecutiveNodesToGenerate) {
+            // A random free edge neighbour; the walk ends when it is walled in.
+            const std::uint32_t free = NeighbourMask(~_taken, padded);
+            if (free == 0) break;
+            const std::uint8_t slot = kCandidates.nth[free][Draw(0, kCandidates.count[free])];
+            node += _nodeSteps[slot];
+            padded += kPaddedSteps[slot];
+            GenerateNode(node, padded, chain);
+            LinkAdjacentNodesOfTheSameChain(node, padded, slot, chain);
+            ++placed;
+        }
+        if (placed < _minChain) {
+            DeleteChain(_growing);
+        } else {
+            _chainNumber = chain;
+            _completed = _growing;
+        }
+    }
+
+    void GenerateNode(std::int32_t node, std::int32_t padded, std::int32_t chain) {
+        _nodes[node] = chain;
+        ++_createdNodes;
+        _taken |= Bit(padded);
+        _growing.bits |= Bit(padded);
+        _growing.node[_growing.count] = static_cast<std::uint8_t>(node);
+        _growing.padded[_growing.count] = static_cast<std::uint8_t>(padded);
+        ++_growing.count;
+    }
+
+    // Links the new cell to every neighbour of its own chain. The walk never
+    // enters a taken cell, so none of them is linked to it yet.
+    void LinkAdjacentNodesOfTheSameChain(std::int32_t node, std::int32_t padded, std::uint8_t cameFrom,
+                                         std::int32_t chain) {
+        const std::uint8_t back = cameFrom ^ 2;  // Up and Down, Right and Left are slots 2 apart
+        Link(node, node + _nodeSteps[back], chain);
+        // Any other neighbour of the chain means the walk doubled back beside itself.
+        for (std::uint32_t others = NeighbourMask(_growing.bits, padded) & ~(1u << back); others != 0;
+             others &= others - 1)
+            Link(node, node + _nodeSteps[static_cast<std::size_t>(std::countr_zero(others))], chain);
+    }
+
+    void Link(std::int32_t node, std::int32_t other, std::int32_t chain) {
+        _links[node + other * _linkWidth] = chain;
+        _links[other + node * _linkWidth] = chain;
+    }
+
+    // Same effect as TessarinUtilities::DeleteChain on the working matrices,
+    // whose links only ever join edge neighbours of one chain: clearing the
+    // links to the right and below each cell of the chain clears them all.
+    void DeleteChain(Chain& chain) {
+        for (std::int32_t i = 0; i < chain.count; ++i) {
+            const std::int32_t node = chain.node[i];
+            const std::int32_t padded = chain.padded[i];
+            if (chain.bits & Bit(padded + 1)) Link(node, node + 1, 0);
+            if (chain.bits & Bit(padded + kRowBits)) Link(node, node + _n, 0);
+            _nodes[node] = 0;
+        }
+        _taken &= ~chain.bits;
+        chain = Chain{};
+    }
+
+    Draws _draws;
+    const std::int32_t _n;
+    const std::int32_t _linkWidth;
+    std::int32_t* const _nodes;
+    std::int32_t* const _links;
+    std::uint64_t _taken;
+    const std::array<std::int32_t, 4> _nodeSteps;
+    const float _chance;
+    std::int32_t _minChain;
+    const std::int32_t _maxChain;
+    const std::int32_t _maxNodes;
+    std::int32_t _createdNodes = 0;
+    std::int32_t _chainNumber = 0;
+    std::int32_t _singleNodeDraws = 0;
+    std::int32_t _column = 0;
+    std::int32_t _row = 0;
+    Chain _growing;
+    Chain _completed;
+};
 
 std::pair<Matrix, Matrix> BackTrackingRandomGeneration::GenerateMatrices(std::int32_t levelSelected) {
     _createdChainNumber = 0;
@@ -30,9 +262,10 @@ std::pair<Matrix, Matrix> BackTrackingRandomGeneration::GenerateMatrices(std::in
     SetMinMax(levelSelected);
     SetMatricesSizes(levelSelected);
     SetProbabilities(levelSelected);
-    PickScanOrigin();
-    Scan(levelSelected);
-    GrowFallbackChains();
+    if (RandomSource* plain = Random::PlainSource())
+        Run<PlainDraws>(levelSelected, PlainDraws{*plain}).Generate();
+    else
+        Run<VirtualDraws>(levelSelected, VirtualDraws{Random::Source()}).Generate();
     // The working matrices go to the caller; the next call builds new ones.
     return {std::move(NodeMatrix), std::move(LinksMatrix)};
 }
@@ -47,6 +280,7 @@ void BackTrackingRandomGeneration::SetMinMax(std::int32_t levelSelected) {
         std::int32_t minChain, maxChain, maxNodes;
     };
     static constexpr std::array<Limits, 4> kLimits{{{1, 2, 3}, {1, 4, 6}, {3, 5, 13}, {3, 7, 20}}};
+    static_assert(kLimits.back().maxChain < Chain::kCapacity);
     if (levelSelected < 2 || levelSelected > 5)
         throw NotImplementedError("No pattern generation for a " + std::to_string(levelSelected) + " x " +
                                   std::to_string(levelSelected) + " grid");
@@ -54,129 +288,6 @@ void BackTrackingRandomGeneration::SetMinMax(std::int32_t levelSelected) {
     _minChainAmount = limits.minChain;
     _maxChainAmount = limits.maxChain;
     _maxNodesAmount = limits.maxNodes;
-}
-
-void BackTrackingRandomGeneration::PickScanOrigin() {
-    _columnIndexOrigin = Random::Range(0, NodeMatrix.Width());
-    _rowIndexOrigin = Random::Range(0, NodeMatrix.Height());
-}
-
-// Height passes of up to Width visits each, wrapping round the grid from the
-// origin; a pass ends early when a chain broke the budget.
-void BackTrackingRandomGeneration::Scan(std::int32_t levelSelected) {
-    std::int32_t singleNodeDraws = 0;
-    for (std::int32_t pass = 0; pass < NodeMatrix.Height(); ++pass) {
-        for (std::int32_t visit = 0; visit < NodeMatrix.Width(); ++visit) {
-            if (VisitScanCell(levelSelected, singleNodeDraws)) break;
-            _columnIndexOrigin = Wrap(_columnIndexOrigin + 1, NodeMatrix.Width());
-        }
-        _rowIndexOrigin = Wrap(_rowIndexOrigin + 1, NodeMatrix.Height());
-    }
-}
-
-bool BackTrackingRandomGeneration::VisitScanCell(std::int32_t levelSelected, std::int32_t& singleNodeDraws) {
-    if (NodeMatrix(_columnIndexOrigin, _rowIndexOrigin) != 0) return false;
-    if (NodeGenerationP < static_cast<float>(Random::Range(1, 101))) return false;
-    const std::int32_t length = Random::Range(_minChainAmount, _maxChainAmount + 1);
-    // On small grids the second draw of length 1 raises the minimum to 2: that
-    // very attempt is too short and is undone, and later lengths start at 2.
-    if (levelSelected <= 3 && length == 1 && singleNodeDraws <= 1) {
-        if (singleNodeDraws == 1) ++_minChainAmount;
-        ++singleNodeDraws;
-    }
-    GenerateConsecutiveNodes(length, _columnIndexOrigin, _rowIndexOrigin);
-    if (CreatedNodes <= _maxNodesAmount) return false;
-    // CreatedNodes never goes down, so every chain after this point is undone too.
-    DeleteChain(_createdChainNumber);
-    return true;
-}
-
-// Only reached with an empty grid, where a walk always reaches the minimum.
-void BackTrackingRandomGeneration::GrowFallbackChains() {
-    while (_createdChainNumber == 0) {
-        PickScanOrigin();
-        const std::int32_t length = Random::Range(_minChainAmount, _maxChainAmount + 1);
-        GenerateConsecutiveNodes(length, _columnIndexOrigin, _rowIndexOrigin);
-    }
-}
-
-void BackTrackingRandomGeneration::GenerateConsecutiveNodes(std::int32_t amountOfConsecutiveNodesToGenerate,
-                                                            std::int32_t columnIndex, std::int32_t rowIndex) {
-    const std::int32_t chain = _createdChainNumber + 1;
-    glm::ivec2 cell{columnIndex, rowIndex};
-    GenerateNode(cell.x, cell.y, chain);
-    std::int32_t placed = 1;
-    while (placed < amountOfConsecutiveNodesToGenerate) {
-        const std::optional<glm::ivec2> next = CalculateARandomDirection(cell.x, cell.y);
-        if (!next) break;
-        cell = *next;
-        GenerateNode(cell.x, cell.y, chain);
-        LinkAdjacentNodesOfTheSameChain(cell.x, cell.y);
-        ++placed;
-    }
-    if (placed < _minChainAmount)
-        DeleteChain(chain);
-    else
-        _createdChainNumber = chain;
-}
-
-std::optional<glm::ivec2> BackTrackingRandomGeneration::CalculateARandomDirection(std::int32_t columnIndex,
-                                                                                  std::int32_t rowIndex) {
-    // The list is built without branches: which neighbours are free is random,
-    // so branches on it would mostly be mispredicted.
-    std::array<Direction, 4> candidates{};
-    std::size_t count = 0;
-    candidates[count] = Direction::Up;
-    count += TessarinUtilities::AboveNodeIsEmpty(NodeMatrix, columnIndex, rowIndex);
-    candidates[count] = Direction::Right;
-    count += TessarinUtilities::RightNodeIsEmpty(NodeMatrix, columnIndex, rowIndex);
-    candidates[count] = Direction::Down;
-    count += TessarinUtilities::UnderNodeIsEmpty(NodeMatrix, columnIndex, rowIndex);
-    candidates[count] = Direction::Left;
-    count += TessarinUtilities::LeftNodeIsEmpty(NodeMatrix, columnIndex, rowIndex);
-    if (count == 0) return std::nullopt;
-    const Direction direction =
-        candidates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(count)))];
-    return glm::ivec2(columnIndex, rowIndex) + kSteps[static_cast<std::size_t>(direction)];
-}
-
-void BackTrackingRandomGeneration::LinkAdjacentNodesOfTheSameChain(std::int32_t columnIndex,
-                                                                   std::int32_t rowIndex) {
-    const std::int32_t chain = NodeMatrix(columnIndex, rowIndex);
-    const auto linkTo = [&](bool compatible, std::int32_t column, std::int32_t row) {
-        if (!compatible) return;
-        if (TessarinUtilities::NodesAreAlreadyLinked(NodeMatrix, LinksMatrix, columnIndex, rowIndex, column,
-                                                     row))
-            return;
-        const auto [linkColumn, linkRow] = TessarinUtilities::GetLinkMatrixIndexesFromTwoNodes(
-            columnIndex, rowIndex, column, row, NodeMatrix.Width());
-        LinkNodesMatrix(linkColumn, linkRow, chain);
-    };
-    linkTo(TessarinUtilities::AboveNodeIsCompatible(NodeMatrix, columnIndex, rowIndex), columnIndex,
-           rowIndex - 1);
-    linkTo(TessarinUtilities::UnderNodeIsCompatible(NodeMatrix, columnIndex, rowIndex), columnIndex,
-           rowIndex + 1);
-    linkTo(TessarinUtilities::RightNodeIsCompatible(NodeMatrix, columnIndex, rowIndex), columnIndex + 1,
-           rowIndex);
-    linkTo(TessarinUtilities::LeftNodeIsCompatible(NodeMatrix, columnIndex, rowIndex), columnIndex - 1,
-           rowIndex);
-}
-
-// Same effect as TessarinUtilities::DeleteChain on the working matrices, whose
-// links only ever join edge neighbours of one chain. Both ends of such a link
-// are cells of the chain, so clearing the links to the right and below each of
-// them clears every link without scanning the n^4 link cells.
-void BackTrackingRandomGeneration::DeleteChain(std::int32_t chain) {
-    if (chain == 0) return;
-    const std::int32_t n = NodeMatrix.Width();
-    for (std::int32_t row = 0; row < n; ++row)
-        for (std::int32_t column = 0; column < n; ++column) {
-            if (NodeMatrix(column, row) != chain) continue;
-            const std::int32_t node = column + row * n;
-            if (column + 1 < n) LinkNodesMatrix(node, node + 1, 0);
-            if (row + 1 < n) LinkNodesMatrix(node, node + n, 0);
-            NodeMatrix(column, row) = 0;
-        }
 }
 
 }  // namespace tessarin

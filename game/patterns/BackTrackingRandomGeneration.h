@@ -4,10 +4,7 @@
 // pattern to a node budget, both set by the grid size.
 
 #include <cstdint>
-#include <optional>
 #include <utility>
-
-#include <glm/vec2.hpp>
 
 #include "game/patterns/IMatrixGenerationStrategy.h"
 #include "game/patterns/MatricesBaseGeneration.h"
@@ -25,18 +22,10 @@ public:
 private:
     static void SetProbabilities(std::int32_t levelSelected);
     static void SetMinMax(std::int32_t levelSelected);
-    static void PickScanOrigin();
-    static void Scan(std::int32_t levelSelected);
-    // Returns true when the chain grown here broke the budget, which ends the pass.
-    static bool VisitScanCell(std::int32_t levelSelected, std::int32_t& singleNodeDraws);
-    static void GrowFallbackChains();
-    static void GenerateConsecutiveNodes(std::int32_t amountOfConsecutiveNodesToGenerate,
-                                         std::int32_t columnIndex, std::int32_t rowIndex);
-    // A random free edge neighbour of the cell, or nothing when it is walled in.
-    static std::optional<glm::ivec2> CalculateARandomDirection(std::int32_t columnIndex,
-                                                               std::int32_t rowIndex);
-    static void LinkAdjacentNodesOfTheSameChain(std::int32_t columnIndex, std::int32_t rowIndex);
-    static void DeleteChain(std::int32_t chain);
+    // One generation on the working matrices. Draws is the way to the random
+    // source: straight into a plain one, or through its virtual calls.
+    template <typename Draws>
+    class Run;
 
     static inline std::int32_t _createdChainNumber = 0;
     static inline std::int32_t _minChainAmount = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -15,8 +16,12 @@ class GameObject;
 // One loop found in a pattern.
 struct CyclesData {
     CyclesData(glm::ivec2 position, std::int32_t value, glm::ivec2 size,
-               const std::vector<glm::ivec2>& cycleNodes, Ref<GameObject> mesh = nullptr)
-        : CycleNodes(cycleNodes), Position(position), Value(value), Size(size), Mesh(std::move(mesh)) {}
+               std::span<const glm::ivec2> cycleNodes, Ref<GameObject> mesh = nullptr)
+        : CycleNodes(cycleNodes.begin(), cycleNodes.end()),
+          Position(position),
+          Value(value),
+          Size(size),
+          Mesh(std::move(mesh)) {}
 
     // The ring in walk order, its first cell repeated at the end.
     std::vector<glm::ivec2> CycleNodes;

@@ -1,6 +1,7 @@
 #include "game/patterns/CyclesFinder.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "game/patterns/TessarinUtilities.h"
 
@@ -8,30 +9,82 @@ namespace tessarin {
 
 namespace {
 
-// Whether every cell of the block of this size at (x, y) holds the non-zero
-// value of (x, y). Linked cells hold the same value, so only such blocks can
-// close a ring. Plain reads without early exits: which blocks qualify is
-// random, so branches on it would mostly be mispredicted.
-bool HoldsOneValue(const Matrix& nodes, glm::ivec2 size, std::int32_t x, std::int32_t y) {
-    const std::span<const std::int32_t> cells = nodes.Values();
-    const auto stride = static_cast<std::size_t>(nodes.Width());
-    const std::size_t start = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * stride;
-    const std::int32_t value = cells[start];
-    bool same = value != 0;
-    for (std::size_t dy = 0; dy <= static_cast<std::size_t>(size.y); ++dy)
-        for (std::size_t dx = 0; dx <= static_cast<std::size_t>(size.x); ++dx)
-            same &= cells[start + dx + dy * stride] == value;
-    return same;
+// Up to 7 cells: the ring of a 3 x 2 or 2 x 3 block and back to its start.
+struct Ring {
+    std::array<glm::ivec2, 7> cells{};
+    std::size_t count = 0;
+
+    std::span<const glm::ivec2> Cells() const { return {cells.data(), count}; }
+};
+
+// Round the block from its first cell (smallest column and row) and back to it.
+Ring RingOf(glm::ivec2 size, std::int32_t x, std::int32_t y) {
+    Ring ring;
+    for (std::int32_t dx = 0; dx <= size.x; ++dx) ring.cells[ring.count++] = {x + dx, y};
+    for (std::int32_t dy = 1; dy <= size.y; ++dy) ring.cells[ring.count++] = {x + size.x, y + dy};
+    for (std::int32_t dx = size.x - 1; dx >= 0; --dx) ring.cells[ring.count++] = {x + dx, y + size.y};
+    for (std::int32_t dy = size.y - 1; dy >= 0; --dy) ring.cells[ring.count++] = {x, y + dy};
+    return ring;
 }
 
-// Every loop block holds a filled 2 x 2 block, so without one there is nothing to search.
-bool AnyFilledBlock(const Matrix& nodes) {
-    bool any = false;
-    for (std::int32_t y = 0; y + 1 < nodes.Height(); ++y)
-        for (std::int32_t x = 0; x + 1 < nodes.Width(); ++x)
-            any |= HoldsOneValue(nodes, CycleSize::TwoByTwo, x, y);
-    return any;
+bool RingIsLinked(std::span<const glm::ivec2> ring, const Matrix& nodeMatrix, const Matrix& linkMatrix) {
+    for (std::size_t i = 1; i < ring.size(); ++i) {
+        const glm::ivec2 from = ring[i - 1];
+        const glm::ivec2 to = ring[i];
+        if (!TessarinUtilities::NodesAreAlreadyLinked(nodeMatrix, linkMatrix, from.x, from.y, to.x, to.y))
+            return false;
+    }
+    return true;
 }
+
+// Whether every cell of the block of this size at (x, y) holds the non-zero
+// value of (x, y). Linked cells hold the same value, so only such blocks can
+// close a ring.
+bool HoldsOneValue(const Matrix& nodes, glm::ivec2 size, std::int32_t x, std::int32_t y) {
+    const std::int32_t value = nodes(x, y);
+    if (value == 0) return false;
+    for (std::int32_t dy = 0; dy <= size.y; ++dy)
+        for (std::int32_t dx = 0; dx <= size.x; ++dx)
+            if (nodes(x + dx, y + dy) != value) return false;
+    return true;
+}
+
+// The start cells of the blocks of each size that hold one non-zero value, as
+// bits at the cells' flat indices, for grids of up to 64 cells (every pattern
+// grid). Ascending bits are the search's row-by-row order.
+struct FilledBlocks {
+    std::uint64_t threeByTwo = 0, twoByThree = 0, twoByTwo = 0;
+
+    explicit FilledBlocks(const Matrix& nodes) {
+        const std::span<const std::int32_t> cells = nodes.Values();
+        const std::size_t width = static_cast<std::size_t>(nodes.Width());
+        // Cells equal to their right and to their lower neighbour, without
+        // branches: which cells match is random, so branches would mostly be
+        // mispredicted.
+        std::uint64_t sameRight = 0, sameBelow = 0, nonZero = 0, lastColumn = 0;
+        for (std::size_t i = 0; i + 1 < cells.size(); ++i)
+            sameRight |= std::uint64_t{cells[i] == cells[i + 1]} << i;
+        for (std::size_t i = 0; i + width < cells.size(); ++i)
+            sameBelow |= std::uint64_t{cells[i] == cells[i + width]} << i;
+        for (std::size_t i = 0; i < cells.size(); ++i) nonZero |= std::uint64_t{cells[i] != 0} << i;
+        for (std::size_t i = width - 1; i < cells.size(); i += width) lastColumn |= std::uint64_t{1} << i;
+        sameRight &= nonZero & ~lastColumn;
+        sameBelow &= nonZero;
+        // A 2 x 2 block: its top row, its bottom row and its left column are pairs.
+        twoByTwo = sameRight & (sameRight >> width) & sameBelow;
+        // Two overlapping 2 x 2 blocks share cells, so they hold the same value.
+        // Start bits only exist where the block fits, so no shift wraps into a
+        // block of the next row.
+        threeByTwo = twoByTwo & (twoByTwo >> 1);
+        twoByThree = twoByTwo & (twoByTwo >> width);
+    }
+
+    std::uint64_t Of(glm::ivec2 size) const {
+        if (size == CycleSize::ThreeByTwo) return threeByTwo;
+        if (size == CycleSize::TwoByThree) return twoByThree;
+        return twoByTwo;
+    }
+};
 
 }  // namespace
 
@@ -39,33 +92,50 @@ std::vector<CyclesData> CyclesFinder::LookForCycles(std::int32_t tileIndex, cons
                                                     const Matrix& linkMatrix) {
     CycleStarters.clear();
     std::vector<CyclesData> cycles;
-    if (!AnyFilledBlock(nodeMatrix)) return cycles;
+    // Tests a block already known to hold one non-zero value.
+    const auto tryBlock = [&](glm::ivec2 size, std::int32_t x, std::int32_t y) {
+        const Ring ring = RingOf(size, x, y);
+        if (!RingIsLinked(ring.Cells(), nodeMatrix, linkMatrix)) return false;
+        Claim(tileIndex, size, x, y);
+        cycles.emplace_back(glm::ivec2(x, y), static_cast<std::int32_t>(cycles.size()) + 1, size,
+                            ring.Cells());
+        return true;
+    };
+
+    const std::int32_t width = nodeMatrix.Width();
+    if (nodeMatrix.Count() > 64) {
+        // No pattern grid is this large; the plain search.
+        for (const glm::ivec2 size : AvailableSizes)
+            for (std::int32_t y = 0; y < nodeMatrix.Height() - size.y; ++y)
+                for (std::int32_t x = 0; x < width - size.x; ++x)
+                    if (!IsClaimed(tileIndex, x, y) && HoldsOneValue(nodeMatrix, size, x, y))
+                        tryBlock(size, x, y);
+        return cycles;
+    }
+
+    const FilledBlocks filled(nodeMatrix);
+    // Every loop block holds a filled 2 x 2 block, so without one there is nothing to search.
+    if (filled.twoByTwo == 0) return cycles;
     cycles.reserve(4);
+    // Mirrors CycleStarters for this search, whose claims all bear tileIndex.
+    std::uint64_t claimed = 0;
     for (const glm::ivec2 size : AvailableSizes)
-        for (std::int32_t y = 0; y < nodeMatrix.Height() - size.y; ++y)
-            for (std::int32_t x = 0; x < nodeMatrix.Width() - size.x; ++x) {
-                // Also passes over empty cells, which would count as linked to each other.
-                if (!HoldsOneValue(nodeMatrix, size, x, y)) continue;
-                if (IsClaimed(tileIndex, x, y)) continue;
-                if (!ItStartsACycle(size, nodeMatrix, linkMatrix, x, y)) continue;
-                Claim(tileIndex, size, x, y);
-                cycles.emplace_back(glm::ivec2(x, y), static_cast<std::int32_t>(cycles.size()) + 1, size,
-                                    _cycleNodes);
-                _cycleNodes.clear();
-            }
+        for (std::uint64_t starts = filled.Of(size); starts != 0; starts &= starts - 1) {
+            const int start = std::countr_zero(starts);
+            if ((claimed >> start) & 1) continue;
+            if (!tryBlock(size, start % width, start / width)) continue;
+            claimed |= std::uint64_t{1} << start;
+            if (size == CycleSize::ThreeByTwo) claimed |= std::uint64_t{1} << (start + 1);
+            if (size == CycleSize::TwoByThree) claimed |= std::uint64_t{1} << (start + width);
+        }
     return cycles;
 }
 
 bool CyclesFinder::ItStartsACycle(glm::ivec2 size, const Matrix& nodeMatrix, const Matrix& linkMatrix,
                                   std::int32_t x, std::int32_t y) {
-    BuildRing(size, x, y);
-    for (std::size_t i = 1; i < _cycleNodes.size(); ++i) {
-        const glm::ivec2 from = _cycleNodes[i - 1];
-        const glm::ivec2 to = _cycleNodes[i];
-        if (!TessarinUtilities::NodesAreAlreadyLinked(nodeMatrix, linkMatrix, from.x, from.y, to.x, to.y))
-            return false;
-    }
-    return true;
+    const Ring ring = RingOf(size, x, y);
+    _cycleNodes.assign(ring.cells.begin(), ring.cells.begin() + static_cast<std::ptrdiff_t>(ring.count));
+    return RingIsLinked(_cycleNodes, nodeMatrix, linkMatrix);
 }
 
 bool CyclesFinder::IsClaimed(std::int32_t tileIndex, std::int32_t x, std::int32_t y) {
@@ -79,15 +149,6 @@ void CyclesFinder::Claim(std::int32_t tileIndex, glm::ivec2 size, std::int32_t x
     CycleStarters.push_back({tileIndex, x, y});
     if (size == CycleSize::ThreeByTwo) CycleStarters.push_back({tileIndex, x + 1, y});
     if (size == CycleSize::TwoByThree) CycleStarters.push_back({tileIndex, x, y + 1});
-}
-
-// Round the block from its first cell (smallest column and row) and back to it.
-void CyclesFinder::BuildRing(glm::ivec2 size, std::int32_t x, std::int32_t y) {
-    _cycleNodes.clear();
-    for (std::int32_t dx = 0; dx <= size.x; ++dx) _cycleNodes.emplace_back(x + dx, y);
-    for (std::int32_t dy = 1; dy <= size.y; ++dy) _cycleNodes.emplace_back(x + size.x, y + dy);
-    for (std::int32_t dx = size.x - 1; dx >= 0; --dx) _cycleNodes.emplace_back(x + dx, y + size.y);
-    for (std::int32_t dy = size.y - 1; dy >= 0; --dy) _cycleNodes.emplace_back(x, y + dy);
 }
 
 }  // namespace tessarin

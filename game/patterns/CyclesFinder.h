@@ -33,7 +33,6 @@ public:
 private:
     static bool IsClaimed(std::int32_t tileIndex, std::int32_t x, std::int32_t y);
     static void Claim(std::int32_t tileIndex, glm::ivec2 size, std::int32_t x, std::int32_t y);
-    static void BuildRing(glm::ivec2 size, std::int32_t x, std::int32_t y);
 
     // The ring of the candidate tested last.
     static inline std::vector<glm::ivec2> _cycleNodes;

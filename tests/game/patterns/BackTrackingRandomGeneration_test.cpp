@@ -235,6 +235,48 @@ TEST(BackTrackingRandomGeneration, ScriptedPatterns) {
     }
 }
 
+// Hands every draw to the plain source it derives from. The generator draws
+// straight from a plain source and through the virtual calls from a derived
+// one; both ways must give the same patterns from the same seed.
+class ForwardingSource : public RandomSource {
+public:
+    explicit ForwardingSource(std::uint64_t seed) : RandomSource(seed) {}
+    int Range(int a, int b) override {
+        ++draws;
+        return RandomSource::Range(a, b);
+    }
+    std::size_t draws = 0;
+};
+
+TEST(BackTrackingRandomGeneration, DirectAndVirtualDrawsGiveTheSamePatterns) {
+    for (const std::int32_t n : {2, 3, 4, 5}) {
+        SCOPED_TRACE(::testing::Message() << "n = " << n);
+        RandomSource plain(977 + n);
+        ForwardingSource forwarding(977 + n);
+        BackTrackingRandomGeneration generator;
+        for (int i = 0; i < 3000; ++i) {
+            std::pair<Matrix, Matrix> direct, virtualDraws;
+            std::int32_t directNodes = 0;
+            {
+                Random::ScopedSource guard(plain);
+                ASSERT_EQ(Random::PlainSource(), &plain);
+                direct = generator.GenerateMatrices(n);
+                directNodes = MatricesBaseGeneration::CreatedNodes;
+            }
+            {
+                Random::ScopedSource guard(forwarding);
+                ASSERT_EQ(Random::PlainSource(), nullptr);
+                virtualDraws = generator.GenerateMatrices(n);
+            }
+            ASSERT_EQ(direct, virtualDraws) << "pattern " << i;
+            ASSERT_EQ(directNodes, MatricesBaseGeneration::CreatedNodes) << "pattern " << i;
+        }
+        EXPECT_GT(forwarding.draws, 3000u * 4);
+        // Both sources made the same raw draws, no more and no fewer.
+        EXPECT_EQ(plain.Next(), forwarding.Next());
+    }
+}
+
 TEST(BackTrackingRandomGeneration, UnsupportedSizesFailWithoutDrawing) {
     for (const std::int32_t n : {1, 6, 0, -1, 1000}) {
         ScriptedSource noDraws({});
