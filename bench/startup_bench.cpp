@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,6 +91,63 @@ void BM_GameStartup(benchmark::State& state) {
     std::filesystem::remove_all(prefs);
 }
 
+// Peak resident memory of a whole run, read from the kernel once the process ends.
+double PeakResidentMegabytes(const std::vector<std::string>& command, std::string& problem) {
+    std::vector<char*> argv;
+    for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        problem = command[0] + " could not be started: " + std::strerror(failed);
+        return -1.0;
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        problem = command[0] + " did not end cleanly";
+        return -1.0;
+    }
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes
+}
+
+// The baseline: the bare window program, one frame.
+void BM_BarePeakResident(benchmark::State& state) {
+    std::string problem;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double megabytes = PeakResidentMegabytes({TESSARIN_STARTUP_BASELINE}, problem);
+        if (megabytes < 0.0) return state.SkipWithError(problem.c_str());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.counters["peak_rss_mb"] = megabytes;
+    }
+}
+
+// The game through the menu and three levels of the automatic player at 1280 x 720.
+void BM_GamePeakResident(benchmark::State& state) {
+    const auto prefs = std::filesystem::temp_directory_path() / ("tessarin-rss-bench-" + std::to_string(::getpid()));
+    std::string problem;
+    for (auto _ : state) {
+        std::filesystem::remove_all(prefs);
+        const auto start = std::chrono::steady_clock::now();
+        const double megabytes = PeakResidentMegabytes(
+            {TESSARIN_GAME, "--headless", "--size", "1280x720", "--fixed-step", "0.05", "--seed", "1", "--prefs",
+             prefs.string(), "--autoplay", "--levels", "3", "--levels-per-game", "3"},
+            problem);
+        if (megabytes < 0.0) return state.SkipWithError(problem.c_str());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.counters["peak_rss_mb"] = megabytes;
+    }
+    std::filesystem::remove_all(prefs);
+}
+
+BENCHMARK(BM_BarePeakResident)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePeakResident)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareWindowStartup)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameStartup)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -27,6 +27,7 @@ struct WindowState {
     FrameLoop::HookId renderHook = 0;
     std::map<std::uint64_t, Window::EventListener> listeners;
     std::uint64_t nextListener = 0;
+    bool drawing = true;
 };
 
 WindowState& W() {
@@ -58,6 +59,7 @@ void JoinFrameLoop() {
     w.renderHook = FrameLoop::AddHook(
         FrameStage::Render,
         [] {
+            if (!W().drawing) return;
             Renderer::RenderFrame();
             Window::Present();
         },
@@ -196,6 +198,9 @@ void Window::PumpEvents() {
         for (const auto& [id, listener] : listeners) listener(event);
     }
 }
+
+void Window::SetDrawing(bool drawing) { W().drawing = drawing; }
+bool Window::IsDrawing() { return W().drawing; }
 
 void Window::Present() {
     if (W().window) SDL_GL_SwapWindow(W().window);

@@ -46,6 +46,10 @@ public:
     static void PumpEvents();
     // Shows the drawn picture.
     static void Present();
+    // Off: frames go on without drawing or presenting, to measure what the
+    // game itself costs a frame.
+    static void SetDrawing(bool drawing);
+    static bool IsDrawing();
 
     // Every SDL event read, for the input system.
     using EventListener = std::function<void(const SDL_Event&)>;

@@ -1,0 +1,243 @@
+// A level in play, in the real scenes at 1280 x 720: Hardest, every rule on,
+// at its first level of 5 x 5 tiles.
+//  - BM_LevelLogicFrame: one frame of the game without drawing or presenting,
+//    against the 60 Hz budget;
+//  - BM_LevelFrame: the whole frame, drawn and presented, against BM_ClearAndSwap,
+//    a bare clear-and-swap of the same window;
+//  - BM_InitializeGamePlay: building the next level (rules, ten tiles) and the
+//    frame that bakes its five contact shadings, against the 60 Hz budget.
+// With --callgrind-frames N (run under valgrind --tool=callgrind
+// --instr-atstart=no) it counts the instructions of N logic frames and quits;
+// --callgrind-empty-frames N counts N frames of an empty scene, the baseline.
+//   level_bench [--benchmark_min_time=2]   (SDL_VIDEODRIVER=offscreen for headless)
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/MaterialLoader.h"
+#include "engine/assets/MeshLoader.h"
+#include "engine/assets/TextureLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Window.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/ProgressManager.h"
+#include "game/gameplay/UserPreferences.h"
+#include "game/rendering/ShowcaseScene.h"
+#include "game/scenes/InGameScene.h"
+#include "game/scenes/MainMenuScene.h"
+
+using namespace tessarin;
+
+namespace {
+
+constexpr double kFrameBudget = 1.0 / 60.0;
+constexpr float kStep = 1.0f / 60.0f;
+// Far from running out while the frames are measured.
+constexpr float kTimerKeptAt = 1.0e6f;
+
+std::filesystem::path g_prefs;
+
+void Frames(int count) {
+    for (int i = 0; i < count; ++i) FrameLoop::RunFrame();
+}
+
+bool RunUntil(bool (*ready)(), int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (ready()) return true;
+        FrameLoop::RunFrame();
+    }
+    return ready();
+}
+
+bool InProgress() { return GameManager::HasInstance() && GameManager::CurrentGameState() == GameState::InProgress; }
+
+// The game as the executable opens it, then a level of the largest grid in play.
+bool OpenLevel(std::string& problem) {
+    static bool open = false, failed = false;
+    if (open || failed) {
+        if (failed) problem = "the level did not open";
+        return open;
+    }
+    failed = true;
+    FrameLoop::SetFixedStep(kStep);
+    g_prefs = std::filesystem::temp_directory_path() / ("tessarin-level-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(g_prefs);
+    Preferences::Open(g_prefs);
+    UserPreferences::SetFlipRuleEnabled(true);
+    UserPreferences::SetRotateRuleEnabled(true);
+    UserPreferences::SetExtraHolesRuleEnabled(true);
+    WindowOptions window;
+    window.width = 1280;
+    window.height = 720;
+    window.vsync = false;
+    Window::Open(window);
+    ShowcaseScene::LoadAssets();
+    AudioSystem::Initialize();
+    MainMenuScene::Register();
+    InGameScene::Register();
+    SceneManager::LoadSceneNow(MainMenuScene::Name);
+    Frames(180);  // the splash
+    auto hardest = FindGameObject("Hardest Button");
+    if (!hardest) {
+        problem = "no Hardest Button on the menu";
+        return false;
+    }
+    hardest->GetComponent<Button>()->OnClick.Invoke();
+    if (!RunUntil(InProgress, 600)) {
+        problem = "the first level did not start";
+        return false;
+    }
+    int level = 1;
+    while (level < 500 && (ProgressManager::SetCurrentLevel(level), ProgressManager::NodeCount() < 5)) ++level;
+    GameManager::Instance().InitializeGamePlay();
+    if (!RunUntil(InProgress, 600) || ProgressManager::NodeCount() != 5) {
+        problem = "no level of 5 x 5 tiles started";
+        return false;
+    }
+    Frames(120);  // rule tasks under way, shading baked, sparkles running
+    open = true;
+    failed = false;
+    return true;
+}
+
+void CloseLevel() {
+    Window::SetDrawing(true);
+    FrameLoop::Reset();  // scenes go before the engine's own statics
+    Assets::ClearCache();
+    MeshLoader::ClearCache();
+    TextureLoader::ClearCache();
+    MaterialLoader::ClearCache();
+    Shader::ClearCache();
+    AudioSystem::Shutdown();
+    Window::Close();
+    Preferences::Close();
+    if (!g_prefs.empty()) std::filesystem::remove_all(g_prefs);
+}
+
+// Wall-clock seconds of `step`, as the benchmark's manual time.
+template <typename F>
+double Timed(benchmark::State& state, F step) {
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    return total / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+void BM_LevelLogicFrame(benchmark::State& state) {
+    std::string problem;
+    if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
+    Window::SetDrawing(false);
+    Timed(state, [] {
+        GameManager::SetGameTimer(kTimerKeptAt);
+        FrameLoop::RunFrame();
+    });
+    Window::SetDrawing(true);
+}
+
+void BM_ClearAndSwap(benchmark::State& state) {
+    std::string problem;
+    if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
+    Timed(state, [] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, Window::Width(), Window::Height());
+        glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Window::Present();
+        GraphicsDevice::Finish();
+    });
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    std::string problem;
+    if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
+    const double seconds = Timed(state, [] {
+        GameManager::SetGameTimer(kTimerKeptAt);
+        FrameLoop::RunFrame();
+        GraphicsDevice::Finish();
+    });
+    state.counters["of_60hz_frame"] = seconds / kFrameBudget;
+}
+
+void BM_InitializeGamePlay(benchmark::State& state) {
+    std::string problem;
+    if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
+    Window::SetDrawing(false);
+    Timed(state, [] {
+        GameManager::Instance().InitializeGamePlay();
+        FrameLoop::RunFrame();  // the bakes, at the end of the frame
+        GraphicsDevice::Finish();
+    });
+    Window::SetDrawing(true);
+}
+
+BENCHMARK(BM_LevelLogicFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClearAndSwap)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_InitializeGamePlay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Instructions of `frames` frames, counted by callgrind between the two requests.
+int CountFrames(bool level, int frames) {
+    if (level) {
+        std::string problem;
+        if (!OpenLevel(problem)) {
+            std::fprintf(stderr, "level_bench: %s\n", problem.c_str());
+            return 1;
+        }
+        Window::SetDrawing(false);
+    } else {
+        FrameLoop::SetFixedStep(kStep);
+        SceneManager::Register("Empty", [] {});
+        SceneManager::LoadSceneNow("Empty");
+        Frames(2);
+    }
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int i = 0; i < frames; ++i) {
+        GameManager::SetGameTimer(kTimerKeptAt);
+        FrameLoop::RunFrame();
+    }
+    CALLGRIND_STOP_INSTRUMENTATION;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Log::SetEcho(false);
+    Random::Seed(2026);
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--callgrind-frames" || flag == "--callgrind-empty-frames") {
+            const int status = CountFrames(flag == "--callgrind-frames", std::atoi(argv[i + 1]));
+            CloseLevel();
+            return status;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CloseLevel();
+    return 0;
+}
