@@ -57,19 +57,28 @@ struct FilledBlocks {
 
     explicit FilledBlocks(const Matrix& nodes) {
         const std::span<const std::int32_t> cells = nodes.Values();
+        const std::size_t count = cells.size();
         const std::size_t width = static_cast<std::size_t>(nodes.Width());
-        // Cells equal to their right and to their lower neighbour, without
-        // branches: which cells match is random, so branches would mostly be
-        // mispredicted.
-        std::uint64_t sameRight = 0, sameBelow = 0, nonZero = 0, lastColumn = 0;
-        for (std::size_t i = 0; i + 1 < cells.size(); ++i)
-            sameRight |= std::uint64_t{cells[i] == cells[i + 1]} << i;
-        for (std::size_t i = 0; i + width < cells.size(); ++i)
-            sameBelow |= std::uint64_t{cells[i] == cells[i + width]} << i;
-        for (std::size_t i = 0; i < cells.size(); ++i) nonZero |= std::uint64_t{cells[i] != 0} << i;
-        for (std::size_t i = width - 1; i < cells.size(); i += width) lastColumn |= std::uint64_t{1} << i;
+        // A copy with room after the last cell, so that one loop can compare
+        // every cell with its right and lower neighbour; the bits of the
+        // comparisons past the grid's edge are masked off below.
+        std::array<std::int32_t, 64 + 64> padded;
+        std::ranges::copy(cells, padded.begin());
+        std::fill_n(padded.begin() + static_cast<std::ptrdiff_t>(count), width, 0);
+        // Without branches: which cells match is random, so branches would
+        // mostly be mispredicted.
+        std::uint64_t sameRight = 0, sameBelow = 0, nonZero = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::int32_t value = padded[i];
+            sameRight |= std::uint64_t{padded[i + 1] == value} << i;
+            sameBelow |= std::uint64_t{padded[i + width] == value} << i;
+            nonZero |= std::uint64_t{value != 0} << i;
+        }
+        std::uint64_t lastColumn = 0;
+        for (std::size_t i = width - 1; i < count; i += width) lastColumn |= std::uint64_t{1} << i;
+        const std::uint64_t aboveLastRow = count > width ? ~std::uint64_t{0} >> (64 - (count - width)) : 0;
         sameRight &= nonZero & ~lastColumn;
-        sameBelow &= nonZero;
+        sameBelow &= nonZero & aboveLastRow;
         // A 2 x 2 block: its top row, its bottom row and its left column are pairs.
         twoByTwo = sameRight & (sameRight >> width) & sameBelow;
         // Two overlapping 2 x 2 blocks share cells, so they hold the same value.
