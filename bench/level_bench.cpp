@@ -201,6 +201,7 @@ BENCHMARK(BM_InitializeGamePlay)->UseManualTime()->Unit(benchmark::kMillisecond)
 // Instructions of `frames` frames, counted by callgrind between the two requests.
 int CountFrames(bool level, int frames) {
     if (level) {
+        Window::SetDrawing(false);  // nothing drawn on the way in either: valgrind makes software drawing crawl
         std::string problem;
         if (!OpenLevel(problem)) {
             std::fprintf(stderr, "level_bench: %s\n", problem.c_str());
