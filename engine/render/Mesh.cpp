@@ -82,6 +82,8 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
     // Triangles that would reach past the new positions go too.
     for (auto& list : _subMeshes)
         if (std::any_of(list.begin(), list.end(), [&](std::uint32_t i) { return i >= _vertexCount; })) list.clear();
+    // Cameras leave out what their view cannot hold by these bounds: they follow the positions.
+    RecalculateBounds();
     Changed();
 }
 

@@ -57,6 +57,7 @@ public:
     // perpendicular to the normal.
     void RecalculateTangents();
     void RecalculateBounds();
+    // Around every position; remade whenever the positions are set. Cameras cull by these.
     const Bounds& GetBounds() const { return _bounds; }
 
     void Clear();

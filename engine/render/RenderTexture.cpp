@@ -23,45 +23,100 @@ RenderTexture::~RenderTexture() { Release(); }
 
 bool RenderTexture::IsCreated() const { return GraphicsDevice::IsCurrent(_generation); }
 
-bool RenderTexture::Create() {
+namespace {
+
+// GPU storage of released textures, kept for the next texture of the same
+// shape: a level's bakes release five 512 x 512 targets and make five more,
+// and fresh driver allocations cost more than the draws into them.
+struct Storage {
+    std::uint64_t generation = 0;
+    int width = 0, height = 0, depthBits = 0;
+    unsigned framebuffer = 0, color = 0, depth = 0;
+};
+constexpr std::size_t kKeptStorage = 8;
+
+// Never freed: textures held in static caches release into it while the program exits.
+std::vector<Storage>& Kept() {
+    static auto* kept = new std::vector<Storage>();
+    return *kept;
+}
+
+void Delete(const Storage& storage) {
+    glDeleteFramebuffers(1, &storage.framebuffer);
+    glDeleteTextures(1, &storage.color);
+    if (storage.depth) glDeleteRenderbuffers(1, &storage.depth);
+}
+
+}  // namespace
+
+bool RenderTexture::Create() { return Create(false); }
+
+bool RenderTexture::Create(bool keepBound) {
     if (_destroyed) throw NullReferenceError("render texture '" + Name + "' was destroyed");
     if (IsCreated()) return true;
     if (!GraphicsDevice::HasContext()) return false;
-    _generation = GraphicsDevice::Generation();
-    glGenTextures(1, &_color);
-    glBindTexture(GL_TEXTURE_2D, _color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    ApplySampling(false);
-    glGenFramebuffers(1, &_framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
-    if (_depthBits > 0) {
-        glGenRenderbuffers(1, &_depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, _depthBits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, _width, _height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    // Made while sampled in another target's pass, it gives that target back.
+    GLint previous = 0;
+    if (!keepBound) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    auto& kept = Kept();
+    std::erase_if(kept, [](const Storage& storage) { return !GraphicsDevice::IsCurrent(storage.generation); });
+    // The latest released first.
+    const auto reuse = std::find_if(kept.rbegin(), kept.rend(), [this](const Storage& storage) {
+        return storage.width == _width && storage.height == _height && storage.depthBits == _depthBits;
+    });
+    GLenum status = GL_FRAMEBUFFER_COMPLETE;
+    if (reuse != kept.rend()) {
+        _framebuffer = reuse->framebuffer;
+        _color = reuse->color;
+        _depth = reuse->depth;
+        kept.erase(std::next(reuse).base());
+        _generation = GraphicsDevice::Generation();
+        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    } else {
+        _generation = GraphicsDevice::Generation();
+        glGenTextures(1, &_color);
+        glBindTexture(GL_TEXTURE_2D, _color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        ApplySampling(false);
+        glGenFramebuffers(1, &_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
+        if (_depthBits > 0) {
+            glGenRenderbuffers(1, &_depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, _depthBits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, _width, _height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+        }
+        status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     }
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    // A new target starts cleared, not with whatever the driver left in it.
+    // A new target starts cleared, not with whatever the driver or its last owner left in it.
     glClearColor(0, 0, 0, 0);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | (_depthBits > 0 ? GL_DEPTH_BUFFER_BIT : 0));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
         Log::Error("render texture '" + Name + "' (" + std::to_string(_width) + "x" + std::to_string(_height) +
                    ") cannot be made: framebuffer status " + std::to_string(status));
-        Release();
+        Delete({_generation, _width, _height, _depthBits, _framebuffer, _color, _depth});
+        _framebuffer = _color = _depth = 0;
+        _generation = 0;
         return false;
     }
+    // Left bound for a first draw: the clear then joins that pass instead of
+    // being a pass of its own (a software rasterizer runs each one through all its threads).
+    if (!keepBound) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     return true;
 }
 
 void RenderTexture::Release() {
     if (GraphicsDevice::IsCurrent(_generation)) {
-        glDeleteFramebuffers(1, &_framebuffer);
-        glDeleteTextures(1, &_color);
-        if (_depth) glDeleteRenderbuffers(1, &_depth);
+        auto& kept = Kept();
+        if (kept.size() >= kKeptStorage) {
+            if (GraphicsDevice::IsCurrent(kept.front().generation)) Delete(kept.front());
+            kept.erase(kept.begin());
+        }
+        kept.push_back({_generation, _width, _height, _depthBits, _framebuffer, _color, _depth});
     }
     _framebuffer = _color = _depth = 0;
     _generation = 0;
@@ -80,7 +135,7 @@ unsigned RenderTexture::Handle() {
 }
 
 bool RenderTexture::BindTarget() {
-    if (!Create()) return false;
+    if (!IsCreated()) return Create(true);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A texture that cameras and command buffers draw into, with an optional
-// depth buffer. Its GPU storage is made on first use; Release frees it (it is
-// made again when next used) and Destroy frees it for good.
+// depth buffer. Its GPU storage is made on first use, always cleared to
+// transparent black; Release gives it up (it is made again when next used)
+// and Destroy gives it up for good. Storage given up is kept for a while and
+// handed to the next texture of the same size and depth.
 
 #include <cstdint>
 #include <vector>
@@ -39,6 +41,8 @@ public:
     bool BindTarget();
 
 private:
+    bool Create(bool keepBound);
+
     int _width;
     int _height;
     int _depthBits;

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
@@ -89,6 +90,25 @@ void AddUnique(std::vector<T*>& list, T* item) {
 }
 
 bool InMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0; }
+
+// True when the whole box lies beyond one plane of the clip volume, so none of
+// it can reach a pixel. A bake camera sees one tile of the five whose chains
+// share its layer; drawing the other four costs vertex work for nothing.
+bool OutsideView(const Bounds& box, const glm::mat4& viewProjection) {
+    glm::vec4 corners[8];
+    for (int c = 0; c < 8; ++c) {
+        const glm::vec3 sign((c & 1) ? 1.0f : -1.0f, (c & 2) ? 1.0f : -1.0f, (c & 4) ? 1.0f : -1.0f);
+        corners[c] = viewProjection * glm::vec4(box.Center + box.Extents * sign, 1.0f);
+    }
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float side : {1.0f, -1.0f}) {
+            bool beyond = true;
+            // The margin keeps rounding from dropping a box that touches the edge.
+            for (const glm::vec4& p : corners) beyond = beyond && side * p[axis] - p.w > 1e-5f * std::abs(p.w);
+            if (beyond) return true;
+        }
+    return false;
+}
 
 Light* ShadowLight() {
     for (Light* light : S().lights)
@@ -514,6 +534,10 @@ void RenderCameraNow(Camera& camera) {
         auto mesh = renderer->DrawnMesh();
         if (!mesh || renderer->SharedMaterials.empty()) continue;
         const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
+        if (OutsideView(mesh->GetBounds().Transformed(model), pass.viewProjection)) {
+            ++s.stats.Culled;
+            continue;
+        }
         const float depth = -(pass.view * glm::vec4(mesh->GetBounds().Transformed(model).Center, 1.0f)).z;
         for (int sub = 0; sub < std::max(1, mesh->SubMeshCount()); ++sub) {
             const auto& list = renderer->SharedMaterials;

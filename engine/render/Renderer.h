@@ -2,7 +2,8 @@
 // Draws every enabled camera once per frame (the window joins the frame loop's
 // Render stage with this). For each camera: clear, before-opaque command
 // buffers, opaque renderers, after-opaque buffers, transparent renderers and
-// particles from back to front, then the last buffers. One directional light
+// particles from back to front, then the last buffers. Renderers whose bounds
+// lie outside a camera's view are left out of its pass. One directional light
 // casts shadows through a shadow map made once per frame.
 
 #include <cstddef>
@@ -20,6 +21,7 @@ struct RenderStats {
     int ShadowDrawCalls = 0;  // those into the shadow map
     long long Triangles = 0;
     int Cameras = 0;
+    int Culled = 0;  // renderers left out of a camera's pass, wholly outside its view
 };
 
 class Renderer {

@@ -87,6 +87,92 @@ TEST_F(RendererTest, CameraRenderedOnceLeavesItsPictureInTheTexture) {
     EXPECT_THROW(camera->TargetTexture->Create(), NullReferenceError);
 }
 
+TEST_F(RendererTest, ReleasedStorageGoesToTheNextTargetOfItsSizeCleared) {
+    // A near red box fills the first target's colour and depth.
+    auto camera = TopCamera();
+    camera->SetEnabled(false);
+    auto nearBox = Drawn("Near", Box(glm::vec3(1.0f)), Unlit(Color(1, 0, 0, 1)), {0, 3, 0});
+    auto first = std::make_shared<RenderTexture>(32, 32, 24);
+    camera->TargetTexture = first;
+    camera->Render();
+    ASSERT_EQ(Rgb(first->ReadPixels(), 32, 16, 16), glm::vec3(255, 0, 0));
+    const unsigned storage = first->Handle();
+    first->Destroy();
+
+    // The next target of that size gets the same storage, yet starts empty:
+    // a camera that clears nothing sees transparent black and draws a farther
+    // green box through depth that no longer holds the red one.
+    DestroyImmediate(*nearBox);
+    Drawn("Far", Box(glm::vec3(0.5f)), Unlit(Color(0, 1, 0, 1)));
+    auto second = std::make_shared<RenderTexture>(32, 32, 24);
+    camera->TargetTexture = second;
+    camera->ClearFlags = CameraClearFlags::Nothing;
+    camera->Render();
+    EXPECT_EQ(second->Handle(), storage);
+    const auto pixels = second->ReadPixels();
+    EXPECT_EQ(Rgb(pixels, 32, 16, 16), glm::vec3(0, 255, 0));
+    EXPECT_EQ(pixels[3], 0) << "alpha in a corner the box does not reach";
+    EXPECT_EQ(Rgb(pixels, 32, 0, 0), glm::vec3(0, 0, 0));
+
+    // Another size gets storage of its own.
+    auto other = std::make_shared<RenderTexture>(16, 16, 24);
+    ASSERT_TRUE(other->Create());
+    EXPECT_NE(other->Handle(), second->Handle());
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
+TEST_F(RendererTest, RenderersOutsideACamerasViewAreLeftOutOfItsPass) {
+    // The camera 5 above the origin looks down with a 60 degree view; a box of
+    // half size 0.5 at these places is wholly outside it, or reaches into it.
+    struct Case {
+        const char* name;
+        glm::vec3 position;
+        bool orthographic;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"beyond the right edge", {4.0f, 0, 0}, false, false},
+        {"beyond the top edge", {0, 0, 4.0f}, false, false},
+        {"behind the camera", {0, 8.0f, 0}, false, false},
+        {"beyond the far plane", {0, -1200.0f, 0}, false, false},
+        {"across the right edge", {2.9f, 0, 0}, false, true},
+        {"across the near plane", {0, 5.0f, 0}, false, true},
+        {"beyond an orthographic edge", {1.6f, 0, 0}, true, false},
+        {"across an orthographic edge", {1.4f, 0, 0}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto box = Drawn("Box", Box(glm::vec3(0.5f)), Unlit(Color(1, 0, 0, 1)), c.position);
+        auto camera = TopCamera();
+        camera->Orthographic = c.orthographic;
+        camera->OrthographicSize = 1.0f;
+        camera->TargetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+        Frames(1);
+        EXPECT_EQ(Renderer::LastFrameStats().DrawCalls, c.drawn ? 1 : 0);
+        EXPECT_EQ(Renderer::LastFrameStats().Culled, c.drawn ? 0 : 1);
+        if (c.drawn && c.position.x > 0) {
+            // The box reaches the picture's right column only if it was drawn.
+            EXPECT_EQ(Rgb(camera->TargetTexture->ReadPixels(), 32, 31, 16), glm::vec3(255, 0, 0));
+        }
+        DestroyImmediate(camera->Owner());
+        DestroyImmediate(*box);
+    }
+
+    // Bounds follow new positions, so a mesh moved into view by its vertices is drawn.
+    auto mesh = Box(glm::vec3(0.5f));
+    auto box = Drawn("Moved", mesh, Unlit(Color(0, 1, 0, 1)), {4.0f, 0, 0});
+    auto camera = TopCamera();
+    camera->TargetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+    Frames(1);
+    EXPECT_EQ(Renderer::LastFrameStats().Culled, 1);
+    auto vertices = mesh->Vertices();
+    for (auto& v : vertices) v.x -= 4.0f;
+    mesh->SetVertices(vertices);
+    Frames(1);
+    EXPECT_EQ(Renderer::LastFrameStats().Culled, 0);
+    EXPECT_EQ(Rgb(camera->TargetTexture->ReadPixels(), 32, 16, 16), glm::vec3(0, 255, 0));
+}
+
 TEST_F(RendererTest, CommandBufferBeforeOpaqueDrawsUnderTheOpaqueObjects) {
     Drawn("Box", Box(glm::vec3(0.5f)), Unlit(Color(0, 1, 0, 1)));
     auto camera = TopCamera();

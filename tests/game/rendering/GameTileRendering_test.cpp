@@ -86,6 +86,7 @@ TEST_F(GameTileRenderingTest, FiveTilesBakeTogetherAtTheEndOfTheirFrame) {
 
     FrameLoop::RunFrame();
     EXPECT_EQ(Renderer::Stats().Cameras, 5) << "one batch of five bakes, after the frame's own cameras";
+    EXPECT_EQ(Renderer::Stats().Culled, 5 * 4) << "each bake leaves out the chains of the other four tiles";
     EXPECT_EQ(bump->Owner().Layer(), LayerMask::NameToLayer("GameTileBump"));
     std::set<std::shared_ptr<Texture>> textures;
     for (auto& tile : tiles) {
