@@ -2,20 +2,30 @@
 // chains and loops, gems with sparkles) and the five contact-shading bakes at
 // the end of the frame, against the 60 Hz frame budget. Patterns come from
 // the game's generator at grid sizes 2 to 5. The frame loop runs with no
-// camera of its own, so a frame's cost beyond the builds is the bakes; an
-// empty frame is measured in the same run as the baseline.
+// camera of its own, so a frame's cost beyond the builds is the bakes and the
+// shadow map they read; an empty frame is measured in the same run as the
+// baseline. Each timed frame ends with a GL finish, so that the rasterizer's
+// work for one level is counted in that level and not in the next.
+// Counters: builders_ms, bakes_ms and of_frame are means; level_med_ms is the
+// median level (builders and bakes), which a busy machine disturbs less;
+// cpu_ms is the process's CPU time per level over all threads, rasterizer
+// threads included.
 //   gametile_bench [--benchmark_min_time=2]   (SDL_VIDEODRIVER=offscreen for headless)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -66,7 +76,13 @@ struct Level {
         baker->SetActive(false);
         baker->AddComponent<FakeAOBlended>()->m_fakeAOCamera = bakeCamera->Root().GetComponent<Camera>();
         baker->SetActive(true);
-        GameObject::Create("Sun")->AddComponent<Light>()->Shadows = std::getenv("BENCH_NO_SHADOWS") ? LightShadows::None : LightShadows::Soft;
+        // The game's sun: its slant decides how the tiles fill the shadow map.
+        auto sun = GameObject::Create("Sun");
+        sun->GetTransform().SetRotation(Euler(48, 120, 0));
+        auto light = sun->AddComponent<Light>();
+        light->Intensity = 0.72f;
+        light->ShadowStrength = 0.75f;
+        light->Shadows = std::getenv("BENCH_NO_SHADOWS") ? LightShadows::None : LightShadows::Soft;
         row = GameObject::Create("Game Tiles");
         row->GetTransform().SetLocalScale(glm::vec3(1.1f));
         for (const char* name : {"Amber", "Coral", "Lagoon", "Meadow", "Violet"})
@@ -91,14 +107,30 @@ struct Level {
 
 double g_emptyFrame = 0.0;
 
+double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One frame, finished on the GPU side too.
+void FinishedFrame() {
+    FrameLoop::RunFrame();
+    GraphicsDevice::Finish();
+}
+
 void BM_EmptyFrame(benchmark::State& state) {
     Level level(3);
-    FrameLoop::RunFrame();
+    FinishedFrame();
     double total = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        FrameLoop::RunFrame();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        FinishedFrame();
+        total += Seconds(start, std::chrono::steady_clock::now());
     }
     g_emptyFrame = total / static_cast<double>(state.iterations());
     state.counters["ms"] = g_emptyFrame * 1e3;
@@ -109,30 +141,41 @@ void BM_BuildLevel(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     Level level(size);
     BackTrackingRandomGeneration generator;
-    // First level: shaders compile and meshes upload once, as in the game's first frame.
-    for (auto& tile : level.Tiles(size, generator)) tile->Generate(level.variants[0]);
-    FrameLoop::RunFrame();
-    double builds = 0.0, frames = 0.0;
+    // First level: shaders compile and meshes upload once, as in the game's
+    // first frame. Its tiles go before the measured levels, as a finished
+    // level's do: left in place they would be baked again under every new tile.
+    auto first = level.Tiles(size, generator);
+    for (auto& tile : first) tile->Generate(level.variants[0]);
+    FinishedFrame();
+    for (auto& tile : first) DestroyImmediate(tile->Owner());
+    double builds = 0.0, frames = 0.0, cpu = 0.0;
+    std::vector<double> levels;
     for (auto _ : state) {
         state.PauseTiming();
         auto tiles = level.Tiles(size, generator);
         state.ResumeTiming();
+        const double cpuStart = ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < tiles.size(); ++i) tiles[i]->Generate(level.variants[i % 2]);
         const auto built = std::chrono::steady_clock::now();
-        FrameLoop::RunFrame();  // the five bakes
+        FinishedFrame();  // the five bakes
         const auto end = std::chrono::steady_clock::now();
-        builds += std::chrono::duration<double>(built - start).count();
-        frames += std::chrono::duration<double>(end - built).count();
+        cpu += ProcessCpuSeconds() - cpuStart;
+        builds += Seconds(start, built);
+        frames += Seconds(built, end);
+        levels.push_back(Seconds(start, end) - g_emptyFrame);
         state.PauseTiming();
         for (auto& tile : tiles) DestroyImmediate(tile->Owner());
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
     const double bakes = std::max(0.0, frames / n - g_emptyFrame);
+    std::nth_element(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(levels.size() / 2), levels.end());
     state.counters["builders_ms"] = builds / n * 1e3;
     state.counters["bakes_ms"] = bakes * 1e3;
     state.counters["of_frame"] = (builds / n + bakes) / kFrameBudget;
+    state.counters["level_med_ms"] = levels[levels.size() / 2] * 1e3;
+    state.counters["cpu_ms"] = cpu / n * 1e3;
 }
 BENCHMARK(BM_BuildLevel)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
 
