@@ -75,14 +75,8 @@ constexpr Candidates kCandidates = MakeCandidates();
 // Steps in the padded bitboard, by slot.
 constexpr std::array<std::int32_t, 4> kPaddedSteps{-kRowBits, 1, kRowBits, -1};
 
-// The cells of one chain, in the order they were placed.
-struct Chain {
-    static constexpr std::int32_t kCapacity = 8;  // longer than any chain of the size table
-    std::uint64_t bits = 0;
-    std::int32_t count = 0;
-    std::array<std::uint8_t, kCapacity> node{};    // flat index in the node matrix
-    std::array<std::uint8_t, kCapacity> padded{};  // bit in the bitboard
-};
+// A chain is the set of its cells, as bits of the bitboard.
+using Chain = std::uint64_t;
 
 }  // namespace
 
@@ -169,7 +163,7 @@ private:
     void GenerateConsecutiveNodes(std::int32_t amountOfConsecutiveNodesToGenerate, std::int32_t columnIndex,
                                   std::int32_t rowIndex) {
         const std::int32_t chain = _chainNumber + 1;
-        _growing = Chain{};
+        _growing = 0;
         std::int32_t node = columnIndex + rowIndex * _n;
         std::int32_t padded = Padded(columnIndex, rowIndex);
         GenerateNode(node, padded, chain);
@@ -197,10 +191,11 @@ private:
         _nodes[node] = chain;
         ++_createdNodes;
         _taken |= Bit(padded);
-        _growing.bits |= Bit(padded);
-        _growing.node[_growing.count] = static_cast<std::uint8_t>(node);
-        _growing.padded[_growing.count] = static_cast<std::uint8_t>(padded);
-        ++_growing.count;
+        _growing |= Bit(padded);
+    }
+
+    std::int32_t NodeOf(std::int32_t padded) const {
+        return (padded / kRowBits - 1) * _n + padded % kRowBits - 1;
     }
 
     // Links the new cell to every neighbour of its own chain. The walk never
@@ -210,7 +205,7 @@ private:
         const std::uint8_t back = cameFrom ^ 2;  // Up and Down, Right and Left are slots 2 apart
         Link(node, node + _nodeSteps[back], chain);
         // Any other neighbour of the chain means the walk doubled back beside itself.
-        for (std::uint32_t others = NeighbourMask(_growing.bits, padded) & ~(1u << back); others != 0;
+        for (std::uint32_t others = NeighbourMask(_growing, padded) & ~(1u << back); others != 0;
              others &= others - 1)
             Link(node, node + _nodeSteps[static_cast<std::size_t>(std::countr_zero(others))], chain);
     }
@@ -221,18 +216,21 @@ private:
     }
 
     // Same effect as TessarinUtilities::DeleteChain on the working matrices,
-    // whose links only ever join edge neighbours of one chain: clearing the
-    // links to the right and below each cell of the chain clears them all.
+    // whose links only ever join edge neighbours of one chain: the links to
+    // clear are those of the chain's pairs of side-by-side and stacked cells.
+    // The border keeps a pair from wrapping round a row.
     void DeleteChain(Chain& chain) {
-        for (std::int32_t i = 0; i < chain.count; ++i) {
-            const std::int32_t node = chain.node[i];
-            const std::int32_t padded = chain.padded[i];
-            if (chain.bits & Bit(padded + 1)) Link(node, node + 1, 0);
-            if (chain.bits & Bit(padded + kRowBits)) Link(node, node + _n, 0);
-            _nodes[node] = 0;
+        for (Chain pairs = chain & (chain >> 1); pairs != 0; pairs &= pairs - 1) {
+            const std::int32_t node = NodeOf(std::countr_zero(pairs));
+            Link(node, node + 1, 0);
         }
-        _taken &= ~chain.bits;
-        chain = Chain{};
+        for (Chain pairs = chain & (chain >> kRowBits); pairs != 0; pairs &= pairs - 1) {
+            const std::int32_t node = NodeOf(std::countr_zero(pairs));
+            Link(node, node + _n, 0);
+        }
+        for (Chain cells = chain; cells != 0; cells &= cells - 1) _nodes[NodeOf(std::countr_zero(cells))] = 0;
+        _taken &= ~chain;
+        chain = 0;
     }
 
     Draws _draws;
@@ -251,8 +249,8 @@ private:
     std::int32_t _singleNodeDraws = 0;
     std::int32_t _column = 0;
     std::int32_t _row = 0;
-    Chain _growing;
-    Chain _completed;
+    Chain _growing = 0;
+    Chain _completed = 0;
 };
 
 std::pair<Matrix, Matrix> BackTrackingRandomGeneration::GenerateMatrices(std::int32_t levelSelected) {
@@ -280,7 +278,6 @@ void BackTrackingRandomGeneration::SetMinMax(std::int32_t levelSelected) {
         std::int32_t minChain, maxChain, maxNodes;
     };
     static constexpr std::array<Limits, 4> kLimits{{{1, 2, 3}, {1, 4, 6}, {3, 5, 13}, {3, 7, 20}}};
-    static_assert(kLimits.back().maxChain < Chain::kCapacity);
     if (levelSelected < 2 || levelSelected > 5)
         throw NotImplementedError("No pattern generation for a " + std::to_string(levelSelected) + " x " +
                                   std::to_string(levelSelected) + " grid");
