@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Toggle.h"
+#include "game/autoplay/TilePlanner.h"
 #include "game/gameboard/GameBoardController.h"
 #include "game/gameboard/GameTile.h"
 #include "game/gameboard/Hotspot.h"
@@ -65,29 +66,6 @@ struct Level {
     std::int64_t firstFrame = 0;
     int moves = 0;  // turns and mirrors asked of tiles
 };
-
-// A turn or mirror a player can ask of a tile, by the name of its area.
-struct Action {
-    std::string area;
-    int kind;  // 0 mirror across rows, 1 mirror across columns, 2 clockwise, 3 counter-clockwise
-};
-
-void Apply(Matrix& pattern, int kind) {
-    switch (kind) {
-        case 0: pattern.FlipVertically(); break;
-        case 1: pattern.FlipHorizontally(); break;
-        case 2: pattern.RotateRight(); break;
-        default: pattern.RotateLeft(); break;
-    }
-}
-
-std::optional<int> KindOfArea(const std::string& name) {
-    if (name == "Flip Top" || name == "Flip Bottom") return 0;
-    if (name == "Flip Left" || name == "Flip Right") return 1;
-    if (name == "Rotate Top Right" || name == "Rotate Bottom Right") return 2;
-    if (name == "Rotate Top Left" || name == "Rotate Bottom Left") return 3;
-    return std::nullopt;
-}
 
 struct State {
     AutoPlayOptions options;
@@ -205,96 +183,6 @@ std::map<std::string, Ref<Toggle>> Toggles() {
 glm::vec2 OnScreen(const Camera& camera, const Transform& transform) {
     const glm::vec3 point = camera.WorldToScreenPoint(transform.Position());
     return {point.x, point.y};
-}
-
-// The fewest turns and mirrors that make `holes` fit `gems`, from what the tile offers.
-std::optional<std::vector<Action>> Moves(const Matrix& holes, const Matrix& gems, const std::vector<Action>& offered) {
-    struct Node {
-        Matrix pattern;
-        std::vector<Action> path;
-    };
-    std::deque<Node> open{{holes, {}}};
-    std::vector<Matrix> seen{holes};
-    while (!open.empty()) {
-        Node node = std::move(open.front());
-        open.pop_front();
-        if (PlayerTile::Fits(node.pattern, gems)) return node.path;
-        if (node.path.size() >= 4) continue;  // eight orientations, none more than four moves away
-        for (const auto& action : offered) {
-            Matrix next = node.pattern;
-            Apply(next, action.kind);
-            if (std::find(seen.begin(), seen.end(), next) != seen.end()) continue;
-            seen.push_back(next);
-            auto path = node.path;
-            path.push_back(action);
-            open.push_back({std::move(next), std::move(path)});
-        }
-    }
-    return std::nullopt;
-}
-
-struct Plan {
-    Ref<PlayerTile> player;
-    Ref<GameTile> game;
-    std::vector<Action> moves;
-    std::vector<Ref<Hotspot>> areas;
-};
-
-// Pairs every free player tile with a free game tile, fewest moves in all; the
-// first pair is what to do next. Greedy pairing can strand a tile whose only
-// fit another tile took, so every assignment is tried (five tiles at most).
-std::optional<Plan> NextMove(GameBoardController& board) {
-    std::vector<Ref<PlayerTile>> players;
-    std::vector<Ref<GameTile>> games;
-    for (auto& player : board.PlayerTiles())
-        if (player && !player->IsMatched) players.push_back(player);
-    for (auto& game : board.GameTiles())
-        if (game && !game->IsMatched) games.push_back(game);
-    if (players.empty() || games.size() < players.size()) return std::nullopt;
-
-    std::vector<std::vector<std::optional<std::vector<Action>>>> cost(players.size());
-    std::vector<std::vector<Ref<Hotspot>>> areas(players.size());
-    for (std::size_t p = 0; p < players.size(); ++p) {
-        std::vector<Action> offered;
-        for (const auto& area : players[p]->Owner().GetComponentsInChildren<Hotspot>()) {
-            if (auto kind = KindOfArea(area->Owner().Name())) {
-                if (std::none_of(offered.begin(), offered.end(), [&](const Action& a) { return a.kind == *kind; })) {
-                    offered.push_back({area->Owner().Name(), *kind});
-                    areas[p].push_back(area);
-                }
-            }
-        }
-        for (const auto& game : games) cost[p].push_back(Moves(players[p]->NodeMatrix(), game->NodeMatrix(), offered));
-    }
-
-    std::vector<std::size_t> order(games.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::optional<std::vector<std::size_t>> best;
-    std::size_t bestCost = 0;
-    do {
-        std::size_t total = 0;
-        bool possible = true;
-        for (std::size_t p = 0; p < players.size() && possible; ++p) {
-            const auto& moves = cost[p][order[p]];
-            possible = moves.has_value();
-            if (possible) total += moves->size();
-        }
-        if (possible && (!best || total < bestCost)) {
-            best = std::vector<std::size_t>(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(players.size()));
-            bestCost = total;
-        }
-    } while (std::next_permutation(order.begin(), order.end()));
-    if (!best) return std::nullopt;
-
-    // Tiles that need no turning go first; they leave the board clearer.
-    std::size_t first = 0;
-    for (std::size_t p = 0; p < players.size(); ++p)
-        if (cost[p][(*best)[p]]->size() < cost[first][(*best)[first]]->size()) first = p;
-    Plan plan{players[first], games[(*best)[first]], *cost[first][(*best)[first]], {}};
-    for (const auto& move : plan.moves)
-        for (const auto& area : areas[first])
-            if (area->Owner().Name() == move.area) plan.areas.push_back(area);
-    return plan;
 }
 
 // A drop that cannot match: a free tile over a free game tile it does not fit as it lies.
@@ -470,15 +358,16 @@ void Decide() {
         Fail("level " + std::to_string(s.level.number) + " of " + s.level.difficulty + " found no end");
         return;
     }
-    const auto plan = NextMove(board);
+    const auto plans = TilePlanner::Plan(board);
+    const auto plan = TilePlanner::Next(plans);
     if (!plan) {
         Fail("no player tile of level " + std::to_string(s.level.number) + " of " + s.level.difficulty +
              " can be made to fit a free game tile");
         return;
     }
-    if (!plan->moves.empty()) {
+    if (!plan->taps.empty()) {
         ++s.level.moves;
-        Click(OnScreen(*camera, plan->areas.front()->GetTransform()));
+        Click(OnScreen(*camera, plan->taps.front()->GetTransform()));
         return;
     }
     Drag(OnScreen(*camera, plan->player->GetTransform()), OnScreen(*camera, plan->game->GetTransform()));

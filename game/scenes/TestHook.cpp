@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Toggle.h"
+#include "game/autoplay/TilePlanner.h"
 #include "game/gameboard/GameBoardController.h"
 #include "game/gameboard/GameTile.h"
 #include "game/gameboard/PlayerTile.h"
@@ -64,16 +65,17 @@ std::string TestHook::Describe() {
     const auto camera = Camera::Main();
     if (camera && GameManager::HasInstance() && GameManager::CurrentGameState() == GameState::InProgress) {
         auto& board = GameManager::GameBoard();
+        // "onto": the game tile it fits as it lies, in a pairing that leaves none stranded.
+        const auto plan = TilePlanner::Plan(board);
         for (std::size_t i = 0; i < board.PlayerTiles().size(); ++i) {
             auto& player = board.PlayerTiles()[i];
             if (!player || player->IsMatched) continue;
             out << "tile " << i;
             Point(out, camera->WorldToScreenPoint(player->GetTransform().Position()));
-            for (auto& game : board.GameTiles())
-                if (game && !game->IsMatched && player->MatchesWith(*game)) {
+            for (const auto& move : plan)
+                if (move.player == player && move.taps.empty()) {
                     out << " onto";
-                    Point(out, camera->WorldToScreenPoint(game->GetTransform().Position()));
-                    break;
+                    Point(out, camera->WorldToScreenPoint(move.game->GetTransform().Position()));
                 }
             out << '\n';
         }

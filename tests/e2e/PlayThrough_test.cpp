@@ -245,7 +245,8 @@ TEST_F(PlayThroughTest, APlayerGoesFromTheSplashThroughLevelsToGameOverAndOut) {
     std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the board fades in
     for (int attempt = 0; attempt < 12; ++attempt) {
         level = Read();
-        if (level.state != "InProgress" || level.tiles.empty()) break;
+        // A slow machine may already show the next level: its tiles are not this test's to drag.
+        if (level.state != "InProgress" || level.tiles.empty() || level.level != 1) break;
         const auto& tile = level.tiles.front();
         ASSERT_TRUE(tile.onto) << "a player tile that fits no free game tile";
         Drag({tile.x, tile.y}, *tile.onto);
