@@ -80,17 +80,14 @@ using Chain = std::uint64_t;
 
 }  // namespace
 
-template <typename Draws>
+template <typename Draws, std::int32_t N>
 class BackTrackingRandomGeneration::Run {
 public:
-    Run(std::int32_t n, Draws draws)
+    explicit Run(Draws draws)
         : _draws(draws),
-          _n(n),
-          _linkWidth(n * n),
           _nodes(NodeMatrix.Values().data()),
           _links(LinksMatrix.Values().data()),
-          _taken(~GridBits(n)),
-          _nodeSteps{-n, 1, n, -1},
+          _taken(~GridBits(N)),
           _chance(NodeGenerationP),
           _minChain(_minChainAmount),
           _maxChain(_maxChainAmount),
@@ -115,30 +112,30 @@ private:
     void Publish() const { CreatedNodes = _createdNodes; }
 
     void PickScanOrigin() {
-        _column = Draw(0, _n);
-        _row = Draw(0, _n);
+        _column = Draw(0, N);
+        _row = Draw(0, N);
     }
 
     // Height passes of up to Width visits each, wrapping round the grid from the
     // origin; a pass ends early when a chain broke the budget.
     void Scan() {
-        for (std::int32_t pass = 0; pass < _n; ++pass) {
-            for (std::int32_t visit = 0; visit < _n; ++visit) {
+        for (std::int32_t pass = 0; pass < N; ++pass) {
+            for (std::int32_t visit = 0; visit < N; ++visit) {
                 if (VisitScanCell()) break;
-                _column = _column + 1 == _n ? 0 : _column + 1;
+                _column = _column + 1 == N ? 0 : _column + 1;
             }
-            _row = _row + 1 == _n ? 0 : _row + 1;
+            _row = _row + 1 == N ? 0 : _row + 1;
         }
     }
 
     // Returns true when the chain grown here broke the budget, which ends the pass.
     bool VisitScanCell() {
-        if (_nodes[_column + _row * _n] != 0) return false;
+        if (_nodes[_column + _row * N] != 0) return false;
         if (_chance < static_cast<float>(Draw(1, 101))) return false;
         const std::int32_t length = Draw(_minChain, _maxChain + 1);
         // On small grids the second draw of length 1 raises the minimum to 2: that
         // very attempt is too short and is undone, and later lengths start at 2.
-        if (_n <= 3 && length == 1 && _singleNodeDraws <= 1) {
+        if (N <= 3 && length == 1 && _singleNodeDraws <= 1) {
             if (_singleNodeDraws == 1) ++_minChain;
             ++_singleNodeDraws;
         }
@@ -164,7 +161,7 @@ private:
                                   std::int32_t rowIndex) {
         const std::int32_t chain = _chainNumber + 1;
         _growing = 0;
-        std::int32_t node = columnIndex + rowIndex * _n;
+        std::int32_t node = columnIndex + rowIndex * N;
         std::int32_t padded = Padded(columnIndex, rowIndex);
         GenerateNode(node, padded, chain);
         std::int32_t placed = 1;
@@ -173,7 +170,7 @@ private:
             const std::uint32_t free = NeighbourMask(~_taken, padded);
             if (free == 0) break;
             const std::uint8_t slot = kCandidates.nth[free][Draw(0, kCandidates.count[free])];
-            node += _nodeSteps[slot];
+            node += kNodeSteps[slot];
             padded += kPaddedSteps[slot];
             GenerateNode(node, padded, chain);
             LinkAdjacentNodesOfTheSameChain(node, padded, slot, chain);
@@ -195,7 +192,7 @@ private:
     }
 
     std::int32_t NodeOf(std::int32_t padded) const {
-        return (padded / kRowBits - 1) * _n + padded % kRowBits - 1;
+        return (padded / kRowBits - 1) * N + padded % kRowBits - 1;
     }
 
     // Links the new cell to every neighbour of its own chain. The walk never
@@ -203,16 +200,16 @@ private:
     void LinkAdjacentNodesOfTheSameChain(std::int32_t node, std::int32_t padded, std::uint8_t cameFrom,
                                          std::int32_t chain) {
         const std::uint8_t back = cameFrom ^ 2;  // Up and Down, Right and Left are slots 2 apart
-        Link(node, node + _nodeSteps[back], chain);
+        Link(node, node + kNodeSteps[back], chain);
         // Any other neighbour of the chain means the walk doubled back beside itself.
         for (std::uint32_t others = NeighbourMask(_growing, padded) & ~(1u << back); others != 0;
              others &= others - 1)
-            Link(node, node + _nodeSteps[static_cast<std::size_t>(std::countr_zero(others))], chain);
+            Link(node, node + kNodeSteps[static_cast<std::size_t>(std::countr_zero(others))], chain);
     }
 
     void Link(std::int32_t node, std::int32_t other, std::int32_t chain) {
-        _links[node + other * _linkWidth] = chain;
-        _links[other + node * _linkWidth] = chain;
+        _links[node + other * kLinkWidth] = chain;
+        _links[other + node * kLinkWidth] = chain;
     }
 
     // Same effect as TessarinUtilities::DeleteChain on the working matrices,
@@ -226,20 +223,21 @@ private:
         }
         for (Chain pairs = chain & (chain >> kRowBits); pairs != 0; pairs &= pairs - 1) {
             const std::int32_t node = NodeOf(std::countr_zero(pairs));
-            Link(node, node + _n, 0);
+            Link(node, node + N, 0);
         }
         for (Chain cells = chain; cells != 0; cells &= cells - 1) _nodes[NodeOf(std::countr_zero(cells))] = 0;
         _taken &= ~chain;
         chain = 0;
     }
 
+    static constexpr std::int32_t kLinkWidth = N * N;
+    // Steps in the node matrix, by slot.
+    static constexpr std::array<std::int32_t, 4> kNodeSteps{-N, 1, N, -1};
+
     Draws _draws;
-    const std::int32_t _n;
-    const std::int32_t _linkWidth;
     std::int32_t* const _nodes;
     std::int32_t* const _links;
     std::uint64_t _taken;
-    const std::array<std::int32_t, 4> _nodeSteps;
     const float _chance;
     std::int32_t _minChain;
     const std::int32_t _maxChain;
@@ -260,10 +258,23 @@ std::pair<Matrix, Matrix> BackTrackingRandomGeneration::GenerateMatrices(std::in
     SetMinMax(levelSelected);
     SetMatricesSizes(levelSelected);
     SetProbabilities(levelSelected);
+    // One copy of the generation for each size, with the strides known.
+    const auto generate = [levelSelected]<typename Draws>(Draws draws) {
+        switch (levelSelected) {
+            case 2:
+                return Run<Draws, 2>(draws).Generate();
+            case 3:
+                return Run<Draws, 3>(draws).Generate();
+            case 4:
+                return Run<Draws, 4>(draws).Generate();
+            default:  // 5: SetMinMax refused every other size
+                return Run<Draws, 5>(draws).Generate();
+        }
+    };
     if (RandomSource* plain = Random::PlainSource())
-        Run<PlainDraws>(levelSelected, PlainDraws{*plain}).Generate();
+        generate(PlainDraws{*plain});
     else
-        Run<VirtualDraws>(levelSelected, VirtualDraws{Random::Source()}).Generate();
+        generate(VirtualDraws{Random::Source()});
     // The working matrices go to the caller; the next call builds new ones.
     return {std::move(NodeMatrix), std::move(LinksMatrix)};
 }

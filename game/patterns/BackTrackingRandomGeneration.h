@@ -24,7 +24,7 @@ private:
     static void SetMinMax(std::int32_t levelSelected);
     // One generation on the working matrices. Draws is the way to the random
     // source: straight into a plain one, or through its virtual calls.
-    template <typename Draws>
+    template <typename Draws, std::int32_t N>
     class Run;
 
     static inline std::int32_t _createdChainNumber = 0;
