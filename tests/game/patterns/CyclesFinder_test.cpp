@@ -76,8 +76,8 @@ struct Case {
     std::vector<std::pair<glm::ivec2, glm::ivec2>> unlinked = {};
 };
 
-TEST(CyclesFinder, FindsLoopsAndCutTrimsTheirChains) {
-    const Case cases[] = {
+std::vector<Case> LoopCases() {
+    return {
         {"tail of a 2 x 2 loop; a chain without a loop stays",
          {{1, 1, 0}, {1, 1, 2}, {1, 0, 2}},
          {{"2x2", 0, 0, 1}},
@@ -118,7 +118,10 @@ TEST(CyclesFinder, FindsLoopsAndCutTrimsTheirChains) {
          {{1, 1, 1}, {1, 1, 1}, {0, 0, 0}},
          {{{1, 0}, {1, 1}}}},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(CyclesFinder, FindsLoopsAndCutTrimsTheirChains) {
+    for (const Case& c : LoopCases()) {
         SCOPED_TRACE(c.name);
         Pattern pattern = Linked(c.before);
         for (const auto& [a, b] : c.unlinked) pattern.SetLink(a, b, 0);
@@ -131,6 +134,32 @@ TEST(CyclesFinder, FindsLoopsAndCutTrimsTheirChains) {
         CyclesExcessCuter::Cut(cycles, pattern.nodes);
         EXPECT_EQ(ToRows(pattern.nodes), c.after);
         EXPECT_EQ(pattern.links, linksBefore) << "Cut changes the node matrix only";
+    }
+}
+
+// Grids of more than 64 cells take the search without bit masks; the same
+// patterns placed inside a 9 x 9 grid must give the same loops, moved along.
+TEST(CyclesFinder, LargeGridsFindAndTrimTheSameLoops) {
+    constexpr std::int32_t kSize = 9;
+    const glm::ivec2 offset{3, 2};
+    const auto embed = [&](const Rows& rows) {
+        Rows large(kSize, std::vector<std::int32_t>(kSize));
+        for (std::size_t y = 0; y < rows.size(); ++y)
+            for (std::size_t x = 0; x < rows[y].size(); ++x) large[y + offset.y][x + offset.x] = rows[y][x];
+        return large;
+    };
+    for (const Case& c : LoopCases()) {
+        SCOPED_TRACE(c.name);
+        Pattern pattern = Linked(embed(c.before));
+        for (const auto& [a, b] : c.unlinked) pattern.SetLink(a + offset, b + offset, 0);
+        std::vector<Found> moved;
+        for (const auto& [size, x, y, value] : c.found)
+            moved.emplace_back(size, x + offset.x, y + offset.y, value);
+
+        const std::vector<CyclesData> cycles = CyclesFinder::LookForCycles(0, pattern.nodes, pattern.links);
+        EXPECT_EQ(Summary(cycles), moved);
+        CyclesExcessCuter::Cut(cycles, pattern.nodes);
+        EXPECT_EQ(ToRows(pattern.nodes), embed(c.after));
     }
 }
 
