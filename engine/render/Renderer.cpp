@@ -287,6 +287,9 @@ void EnsureShadowTarget(int size) {
 }
 
 bool CastsShadow(const MeshRenderer& renderer) { return renderer.ShadowCasting != ShadowCastingMode::Off; }
+// What was destroyed this frame is gone from the picture already: a new level
+// built in the frame that destroys the old one must not bake or show its tiles.
+bool Gone(const Component& component) { return component.Owner().IsDestroyPending(); }
 
 void RenderShadowMap() {
     State& s = S();
@@ -310,7 +313,7 @@ void RenderShadowMap() {
     bool any = false;
     Bounds scene;
     for (MeshRenderer* renderer : s.renderers) {
-        if (!renderer->DrawnMesh() || (!CastsShadow(*renderer) && !renderer->ReceiveShadows)) continue;
+        if (Gone(*renderer) || !renderer->DrawnMesh() || (!CastsShadow(*renderer) && !renderer->ReceiveShadows)) continue;
         const Bounds b = renderer->WorldBounds();
         if (!any) scene = b;
         else scene.Encapsulate(b);
@@ -350,7 +353,7 @@ void RenderShadowMap() {
     Shader& caster = *s.shadowCaster;
     SetMatrix(caster, "u_LightViewProjection", shadow.lightViewProjection);
     for (MeshRenderer* renderer : s.renderers) {
-        if (!CastsShadow(*renderer)) continue;
+        if (!CastsShadow(*renderer) || Gone(*renderer)) continue;
         auto mesh = renderer->DrawnMesh();
         if (!mesh || !mesh->Bind()) continue;
         // Transparent materials cast no shadow.
@@ -529,7 +532,7 @@ void RenderCameraNow(Camera& camera) {
 
     std::vector<Item> opaque, transparent;
     for (MeshRenderer* renderer : s.renderers) {
-        if (!InMask(camera.CullingMask, renderer->Owner().Layer())) continue;
+        if (!InMask(camera.CullingMask, renderer->Owner().Layer()) || Gone(*renderer)) continue;
         if (renderer->ShadowCasting == ShadowCastingMode::ShadowsOnly) continue;
         auto mesh = renderer->DrawnMesh();
         if (!mesh || renderer->SharedMaterials.empty()) continue;
@@ -557,7 +560,7 @@ void RenderCameraNow(Camera& camera) {
     RunCommandBuffers(camera, CameraEvent::AfterForwardOpaque, pass);
 
     for (ParticleSystem* system : s.particles) {
-        if (!InMask(camera.CullingMask, system->Owner().Layer()) || system->ParticleCount() == 0) continue;
+        if (!InMask(camera.CullingMask, system->Owner().Layer()) || system->ParticleCount() == 0 || Gone(*system)) continue;
         Item item;
         item.particles = system;
         item.depth = -(pass.view * glm::vec4(system->GetTransform().Position(), 1.0f)).z;

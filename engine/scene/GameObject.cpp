@@ -194,6 +194,12 @@ Ref<GameObject> Instantiate(const Template& original, Transform* parent) { retur
 
 // ---- destruction ----
 
+bool GameObject::IsDestroyPending() const {
+    for (const GameObject* object = this; object; object = object->_transform.Parent() ? &object->_transform.Parent()->Owner() : nullptr)
+        if (object->_destroyQueued || object->_beingDestroyed) return true;
+    return false;
+}
+
 void Destroy(GameObject& object) {
     if (object._destroyQueued || object._beingDestroyed) return;
     if (object.IsTemplate()) throw std::invalid_argument("template objects are not destroyed from scenes");

@@ -42,6 +42,9 @@ public:
     Scene* GetScene() const;
     bool IsTemplate() const { return _isTemplate; }
     bool IsBeingDestroyed() const { return _beingDestroyed; }
+    // Destroy was called on this object or one above it: it goes at the end of
+    // the frame, and is no longer drawn in the meantime.
+    bool IsDestroyPending() const;
 
     template <typename T, typename... Args>
     Ref<T> AddComponent(Args&&... args);

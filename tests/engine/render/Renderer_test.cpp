@@ -87,6 +87,23 @@ TEST_F(RendererTest, CameraRenderedOnceLeavesItsPictureInTheTexture) {
     EXPECT_THROW(camera->TargetTexture->Create(), NullReferenceError);
 }
 
+TEST_F(RendererTest, WhatWasDestroyedThisFrameIsNoLongerDrawn) {
+    // A parent destroyed, its child box still in the scene until the frame ends.
+    auto parent = GameObject::Create("Old Level");
+    auto box = Drawn("Old Chain", Box(glm::vec3(1.0f)), Unlit(Color(1, 0, 0, 1)));
+    box->GetTransform().SetParent(&parent->GetTransform(), true);
+    auto camera = TopCamera();
+    camera->TargetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+    camera->SetEnabled(false);
+    camera->Render();
+    ASSERT_EQ(Rgb(camera->TargetTexture->ReadPixels(), 32, 16, 16), glm::vec3(255, 0, 0));
+
+    Destroy(*parent);
+    ASSERT_TRUE(box);  // not gone yet: destruction waits for the end of the frame
+    camera->Render();
+    EXPECT_EQ(Rgb(camera->TargetTexture->ReadPixels(), 32, 16, 16), glm::vec3(0, 0, 255)) << "only the clear colour";
+}
+
 TEST_F(RendererTest, ReleasedStorageGoesToTheNextTargetOfItsSizeCleared) {
     // A near red box fills the first target's colour and depth.
     auto camera = TopCamera();
