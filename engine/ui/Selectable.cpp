@@ -47,6 +47,10 @@ SelectionState Selectable::CurrentSelectionState() const {
     return SelectionState::Normal;
 }
 
+bool Selectable::TakesClicks() const {
+    return IsActiveAndEnabled() && IsInteractable() && CanvasGroup::GroupAlpha(Owner()) > 0.0f;
+}
+
 void Selectable::Select() { EventSystem::SetSelectedGameObject(&Owner()); }
 
 Selectable* Selectable::FindSelectable(MoveDirection direction) const {

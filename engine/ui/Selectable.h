@@ -29,6 +29,8 @@ public:
 
     // Interactable here and in every fade group above.
     bool IsInteractable() const;
+    // A click would reach it now: shown, interactable and not faded out.
+    bool TakesClicks() const;
     SelectionState CurrentSelectionState() const;
     bool IsPressed() const { return _pressed; }
 

@@ -19,7 +19,6 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Toggle.h"
@@ -32,6 +31,10 @@
 #include "game/gameplay/KeyCodes.h"
 #include "game/gameplay/ProgressManager.h"
 
+// Present when a sanitizer's allocator runs (it keeps freed blocks a while, so
+// the resident size says little about what the game holds).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
 namespace tessarin {
 namespace {
 
@@ -41,7 +44,7 @@ constexpr const char* kRuleToggles[3] = {"Mirror Toggle", "Turn Toggle", "Extra 
 constexpr int kWrongDrops = 2;
 // A level meant to be completed that runs this long (game seconds) has gone wrong.
 constexpr double kStuckSeconds = 600.0;
-// Nothing the autoplayer can act on for this long (real seconds) has gone wrong.
+// Nothing to act on for this long (unscaled seconds: real ones at human pace) has gone wrong.
 constexpr double kIdleSeconds = 120.0;
 
 // One event for the window's queue and how long a hand rests after it.
@@ -92,6 +95,7 @@ State& S() {
     return state;
 }
 
+// Real seconds at human pace; with a fixed step, the steps taken, so fast play still waits for fades.
 double Now() { return Time::UnscaledTime(); }
 
 long ResidentKilobytes() {
@@ -100,16 +104,6 @@ long ResidentKilobytes() {
     statm >> pages >> resident;
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
-
-}  // namespace
-}  // namespace tessarin
-
-// Present when a sanitizer's allocator runs (it keeps freed blocks a while, so
-// the resident size says little about what the game holds).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
-
-namespace tessarin {
-namespace {
 
 long HeapKilobytes() {
     if (__sanitizer_get_current_allocated_bytes) return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
@@ -165,18 +159,15 @@ void Perform(const Step& step) {
 // What a click would press now: shown, usable, not faded out.
 std::map<std::string, glm::vec2> Buttons() {
     std::map<std::string, glm::vec2> buttons;
-    for (const auto& button : FindObjectsOfType<Button>()) {
-        if (!button->IsActiveAndEnabled() || !button->IsInteractable()) continue;
-        if (CanvasGroup::GroupAlpha(button->Owner()) <= 0.0f) continue;
-        buttons[button->Owner().Name()] = button->GetComponent<RectTransform>()->ScreenRect().Center();
-    }
+    for (const auto& button : FindObjectsOfType<Button>())
+        if (button->TakesClicks()) buttons[button->Owner().Name()] = button->GetComponent<RectTransform>()->ScreenRect().Center();
     return buttons;
 }
 
 std::map<std::string, Ref<Toggle>> Toggles() {
     std::map<std::string, Ref<Toggle>> toggles;
     for (const auto& toggle : FindObjectsOfType<Toggle>())
-        if (toggle->IsActiveAndEnabled() && toggle->IsInteractable()) toggles[toggle->Owner().Name()] = toggle;
+        if (toggle->TakesClicks()) toggles[toggle->Owner().Name()] = toggle;
     return toggles;
 }
 

@@ -10,7 +10,6 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Toggle.h"
@@ -50,8 +49,7 @@ std::string TestHook::Describe() {
             << ProgressManager::Strikes() << '\n';
     // A button is listed when a click on it would press it: shown, usable and not faded out.
     for (const auto& button : FindObjectsOfType<Button>()) {
-        if (!button->IsActiveAndEnabled() || !button->IsInteractable()) continue;
-        if (CanvasGroup::GroupAlpha(button->Owner()) <= 0.0f) continue;
+        if (!button->TakesClicks()) continue;
         out << "button " << button->Owner().Name();
         Point(out, button->GetComponent<RectTransform>()->ScreenRect().Center());
         out << '\n';
