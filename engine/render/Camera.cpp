@@ -23,6 +23,7 @@ Camera::Camera(const Camera& other)
       CullingMask(other.CullingMask),
       Depth(other.Depth),
       TargetTexture(other.TargetTexture),
+      ReplacementShader(other.ReplacementShader),
       _aspect(other._aspect) {}
 
 Camera::~Camera() {

@@ -19,6 +19,7 @@
 namespace tessarin {
 
 class RenderTexture;
+class Shader;
 
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
@@ -39,6 +40,13 @@ public:
     std::uint32_t CullingMask = 0xFFFFFFFFu;  // one bit per layer
     float Depth = 0.0f;                       // lower draws first
     std::shared_ptr<RenderTexture> TargetTexture;
+    // Set, this camera draws every mesh renderer with this shader instead of
+    // its material's own, still with the material's colours, floats, textures
+    // and render state (queue, blending, depth, culling). A pass that needs
+    // only shapes, such as a silhouette bake, so skips lighting and shadows.
+    // Command buffers and particles keep their own shaders. The materials are
+    // not changed.
+    std::shared_ptr<Shader> ReplacementShader;
 
     // Width over height of the target, unless set.
     float Aspect() const;

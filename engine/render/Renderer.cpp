@@ -230,9 +230,11 @@ void CountDraw(std::size_t indexCount, bool shadow) {
     stats.Triangles += static_cast<long long>(indexCount / 3);
 }
 
-// One sub-mesh with one material; the shared path of renderers and command buffers.
-void DrawMesh(Mesh& mesh, int subMesh, const glm::mat4& model, Material& material, const Pass& pass, bool receiveShadows) {
-    Shader& shader = *material.GetShader();
+// One sub-mesh with one material; the shared path of renderers and command
+// buffers. A replacement shader takes the material's values in place of its shader.
+void DrawMesh(Mesh& mesh, int subMesh, const glm::mat4& model, Material& material, const Pass& pass, bool receiveShadows,
+              Shader* replacement = nullptr) {
+    Shader& shader = replacement ? *replacement : *material.GetShader();
     if (!mesh.Bind()) return;
     const std::size_t count = mesh.SubMeshIndexCount(subMesh);
     if (count == 0) return;
@@ -555,7 +557,9 @@ void RenderCameraNow(Camera& camera) {
         if (a.material->GetShader() != b.material->GetShader()) return a.material->GetShader() < b.material->GetShader();
         return a.material < b.material;
     });
-    for (const Item& item : opaque) DrawMesh(*item.mesh, item.subMesh, item.model, *item.material, pass, item.renderer->ReceiveShadows);
+    Shader* replacement = camera.ReplacementShader.get();
+    for (const Item& item : opaque)
+        DrawMesh(*item.mesh, item.subMesh, item.model, *item.material, pass, item.renderer->ReceiveShadows, replacement);
 
     RunCommandBuffers(camera, CameraEvent::AfterForwardOpaque, pass);
 
@@ -576,7 +580,7 @@ void RenderCameraNow(Camera& camera) {
         if (item.particles)
             DrawParticles(*item.particles, pass);
         else
-            DrawMesh(*item.mesh, item.subMesh, item.model, *item.material, pass, item.renderer->ReceiveShadows);
+            DrawMesh(*item.mesh, item.subMesh, item.model, *item.material, pass, item.renderer->ReceiveShadows, replacement);
     }
 
     RunCommandBuffers(camera, CameraEvent::AfterEverything, pass);

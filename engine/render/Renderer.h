@@ -3,7 +3,8 @@
 // Render stage with this). For each camera: clear, before-opaque command
 // buffers, opaque renderers, after-opaque buffers, transparent renderers and
 // particles from back to front, then the last buffers. Renderers whose bounds
-// lie outside a camera's view are left out of its pass. One directional light
+// lie outside a camera's view are left out of its pass; a camera's replacement
+// shader draws its renderers with their materials' values. One directional light
 // casts shadows through a shadow map made once per frame.
 
 #include <cstddef>

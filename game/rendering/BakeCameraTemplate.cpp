@@ -2,7 +2,9 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Record.h"
+#include "engine/core/Errors.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 
 namespace tessarin {
@@ -23,6 +25,13 @@ std::shared_ptr<Template> BakeCameraTemplate::Load(const std::string& resourcePa
     camera->FarClipPlane = settings.Float("farClipPlane", camera->FarClipPlane);
     camera->ClearFlags = CameraClearFlags::SolidColor;
     camera->BackgroundColor = settings.ColorValue("backgroundColor", camera->BackgroundColor);
+    if (settings.Has("replacementShader")) {
+        try {
+            camera->ReplacementShader = Shader::Find(settings.String("replacementShader"));
+        } catch (const AssetError& failure) {
+            settings.Fail("replacementShader", failure.what());
+        }
+    }
     if (settings.Has("cullingLayers")) {
         camera->CullingMask = 0;
         for (const std::string& layer : settings.StringArray("cullingLayers"))

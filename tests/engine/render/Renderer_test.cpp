@@ -246,6 +246,82 @@ TEST_F(RendererTest, TransparentSurfacesBlendFromBackToFront) {
     EXPECT_EQ(centre.b, 0);
 }
 
+TEST_F(RendererTest, AReplacementShaderDrawsWithTheMaterialsValues) {
+    // The replacement inverts what Unlit draws, from the same colour and
+    // texture, and passes the colour's alpha on.
+    auto inverted = Shader::FromSource("Inverted",
+                                       "layout(location = 0) in vec3 a_Position;\n"
+                                       "layout(location = 2) in vec2 a_UV;\n"
+                                       "uniform mat4 u_Model;\n"
+                                       "uniform mat4 u_ViewProjection;\n"
+                                       "out vec2 v_UV;\n"
+                                       "void main() { v_UV = a_UV; gl_Position = u_ViewProjection * u_Model * vec4(a_Position, 1.0); }\n",
+                                       "in vec2 v_UV;\n"
+                                       "uniform vec4 _Color;\n"
+                                       "uniform sampler2D _MainTex;\n"
+                                       "out vec4 o_Color;\n"
+                                       "void main() { o_Color = vec4(1.0 - (texture(_MainTex, v_UV) * _Color).rgb, _Color.a); }\n");
+    auto green = std::make_shared<Texture2D>(1, 1);
+    green->SetPixels({0, 255, 0, 255});
+    auto solid = Unlit(Color(1, 0.5f, 1, 1));
+    solid->SetMainTexture(green);
+    auto glass = Unlit(Color(1, 1, 0, 0.5f));
+    glass->Queue = RenderQueue::Transparent;
+    glass->Blend = BlendMode::Alpha;
+    glass->ZWrite = false;
+    Drawn("Solid", Box(glm::vec3(0.5f)), solid, {-1, 0, 0});
+    Drawn("Glass", Quad(0.5f), glass, {1, 0, 0});
+    const auto unlit = solid->GetShader();
+
+    // Same frame: the replaced camera first, then a plain one.
+    const auto camera = [](float depth) {
+        auto c = TopCamera();
+        c->BackgroundColor = Color(0, 0, 0, 1);
+        c->Depth = depth;
+        c->TargetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+        return c;
+    };
+    auto replaced = camera(0.0f);
+    replaced->ReplacementShader = inverted;
+    auto plain = camera(1.0f);
+    auto clone = Instantiate(replaced->Owner())->GetComponent<Camera>();
+    clone->TargetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+    auto reset = Instantiate(replaced->Owner())->GetComponent<Camera>();
+    reset->TargetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+    reset->ReplacementShader = nullptr;
+    Frames(1);
+
+    struct Case {
+        const char* name;
+        Ref<Camera> camera;
+        glm::vec3 solid, glass;  // over black, the glass blended at half
+    };
+    const Case cases[] = {
+        {"replaced", replaced, {255, 128, 255}, {0, 0, 128}},
+        {"a copy keeps the replacement", clone, {255, 128, 255}, {0, 0, 128}},
+        {"plain, after the replaced one", plain, {0, 128, 0}, {128, 128, 0}},
+        {"replacement taken off", reset, {0, 128, 0}, {128, 128, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto pixels = c.camera->TargetTexture->ReadPixels();
+        const glm::vec3 solidPixel = Rgb(pixels, 32, 10, 16), glassPixel = Rgb(pixels, 32, 21, 16);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(solidPixel[channel], c.solid[channel], 1.5f) << "channel " << channel;
+            EXPECT_NEAR(glassPixel[channel], c.glass[channel], 1.5f) << "channel " << channel;
+        }
+        EXPECT_EQ(Rgb(pixels, 32, 1, 1), glm::vec3(0, 0, 0)) << "the clear colour stays";
+    }
+    EXPECT_EQ(clone->ReplacementShader, inverted);
+    // The materials are as they were.
+    EXPECT_EQ(solid->GetShader(), unlit);
+    EXPECT_EQ(glass->GetShader(), unlit);
+    EXPECT_EQ(solid->GetColor(), Color(1, 0.5f, 1, 1));
+    EXPECT_EQ(solid->MainTexture(), green);
+    EXPECT_EQ(glass->Blend, BlendMode::Alpha);
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
 TEST_F(RendererTest, ParticlesAddLightWhereTheyAre) {
     auto emitter = GameObject::Create("Sparkles");
     auto particles = emitter->AddComponent<ParticleSystem>();

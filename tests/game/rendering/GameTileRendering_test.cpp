@@ -68,6 +68,24 @@ protected:
         return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
     }
 
+    // Five tiles from the game's generator at `size`, in their places in the row.
+    static std::vector<Ref<GameTile>> GeneratedLevel(GameTileScene& scene, int size) {
+        BackTrackingRandomGeneration generator;
+        std::vector<Ref<GameTile>> tiles;
+        for (int i = 0; i < 5; ++i) {
+            auto object = GameObject::Create("Game Tile " + std::to_string(i));
+            auto tile = object->AddComponent<GameTile>();
+            tile->Index = i;
+            tile->InitializeTile(generator, size);
+            object->GetTransform().SetPosition(scene.row->GetTransform().Position() +
+                                               glm::vec3((static_cast<float>(i) - 2.0f) * 1.25f * 1.1f, 0, 0));
+            object->GetTransform().SetParent(&scene.row->GetTransform(), true);
+            tile->Generate(scene.variants[static_cast<std::size_t>(i % 2)]);
+            tiles.push_back(tile);
+        }
+        return tiles;
+    }
+
     std::optional<RandomSource> seeded;
     std::optional<Random::ScopedSource> scope;
 };
@@ -109,15 +127,58 @@ TEST_F(GameTileRenderingTest, FiveTilesBakeTogetherAtTheEndOfTheirFrame) {
     EXPECT_EQ(Renderer::Stats().Cameras, 0);
     EXPECT_EQ(late->GetTransform().Find("Graphics/Game Tile Bumps/Bump 1")->Owner().Layer(), LayerMask::NameToLayer("GameTile"));
 
-    // The texture is white and clear in the open, the chain's colour and opaque under it.
+    // Opaque over each chain cell, clear over the open ones. Only alpha is
+    // checked: the plate reads nothing else, and the bake draws the chains
+    // unlit, so their colour there says nothing about the picture.
     auto texture = std::dynamic_pointer_cast<RenderTexture>(TopMaterial(*tiles[0])->GetTexture("_FakeAOTex"));
     const auto pixels = texture->ReadPixels();
     ASSERT_EQ(pixels.size(), 512u * 512u * 4u);
-    const glm::vec4 chain = Texel(pixels, 512, TexelOf(-1.0f / 3, -1.0f / 3, 512));
-    const glm::vec4 open = Texel(pixels, 512, TexelOf(1.0f / 3, 1.0f / 3, 512));
-    EXPECT_EQ(open, glm::vec4(255, 255, 255, 0));
-    EXPECT_EQ(chain.a, 255.0f);
-    EXPECT_LT(chain.r + chain.g + chain.b, 0.8f * (open.r + open.g + open.b));
+    const Matrix pattern = ChainInTheCorner();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const glm::vec4 texel = Texel(pixels, 512, TexelOf((static_cast<float>(x) - 1.0f) / 3, (static_cast<float>(y) - 1.0f) / 3, 512));
+            EXPECT_EQ(texel.a, pattern(x, y) != 0 ? 255.0f : 0.0f) << "cell " << x << ", " << y;
+        }
+}
+
+TEST_F(GameTileRenderingTest, TheBakesAlphaIsTheChainsSilhouetteAsTheirOwnShadersDrawIt) {
+    for (int size = 2; size <= 5; ++size) {
+        SCOPED_TRACE(size);
+        GameTileScene scene(size);
+        Sun();
+        const auto tiles = GeneratedLevel(scene, size);
+        FrameLoop::RunFrame();  // the bakes
+        for (const auto& tile : tiles) {
+            SCOPED_TRACE(tile->Index);
+            auto bakeCamera = BakeCamera(*tile);
+            ASSERT_TRUE(bakeCamera != nullptr && bakeCamera->ReplacementShader);
+            auto chains = tile->GetTransform().Find("Graphics/Game Tile Bumps/Bump 1");
+            ASSERT_TRUE(chains);
+            EXPECT_NE(bakeCamera->ReplacementShader, chains->Owner().GetComponent<MeshRenderer>()->SharedMaterial()->GetShader())
+                << "the bake does not run the chains' lit shader";
+            const auto baked = std::dynamic_pointer_cast<RenderTexture>(TopMaterial(*tile)->GetTexture("_FakeAOTex"))->ReadPixels();
+
+            // The same view with the chains' own lit materials.
+            auto reference = Instantiate(scene.cameraTemplate->Root())->GetComponent<Camera>();
+            reference->GetTransform().SetParent(&tile->GetTransform(), false);
+            reference->ReplacementShader = nullptr;
+            reference->TargetTexture = std::make_shared<RenderTexture>(512, 512, 24);
+            reference->Render();
+            const auto lit = reference->TargetTexture->ReadPixels();
+            DestroyImmediate(reference->Owner());
+
+            ASSERT_EQ(baked.size(), lit.size());
+            std::size_t covered = 0, different = 0;
+            for (std::size_t i = 3; i < lit.size(); i += 4) {
+                covered += lit[i] == 255;
+                different += baked[i] != lit[i];
+            }
+            EXPECT_GT(covered, 0u) << "the tile has chains in view";
+            EXPECT_LT(covered, lit.size() / 4) << "and open plate";
+            EXPECT_EQ(different, 0u) << "texels whose alpha differs from the lit chains' of " << lit.size() / 4;
+        }
+        EXPECT_TRUE(Log::Errors().empty());
+    }
 }
 
 TEST_F(GameTileRenderingTest, ThePlateIsDarkerBesideAChain) {
@@ -244,19 +305,8 @@ TEST_F(GameTileRenderingTest, ScreenshotOfAGeneratedLevelAtEachGridSize) {
         Sun();
         RenderSettings::AmbientSky = Color(0.47f, 0.48f, 0.54f, 1.0f);
         RenderSettings::AmbientGround = Color(0.30f, 0.28f, 0.28f, 1.0f);
-        BackTrackingRandomGeneration generator;
         int gems = 0;
-        for (int i = 0; i < 5; ++i) {
-            auto object = GameObject::Create("Game Tile " + std::to_string(i));
-            auto tile = object->AddComponent<GameTile>();
-            tile->Index = i;
-            tile->InitializeTile(generator, size);
-            object->GetTransform().SetPosition(scene.row->GetTransform().Position() +
-                                               glm::vec3((static_cast<float>(i) - 2.0f) * 1.25f * 1.1f, 0, 0));
-            object->GetTransform().SetParent(&scene.row->GetTransform(), true);
-            tile->Generate(scene.variants[static_cast<std::size_t>(i % 2)]);
-            gems += tile->Gems();
-        }
+        for (const auto& tile : GeneratedLevel(scene, size)) gems += tile->Gems();
 
         auto cameraObject = GameObject::Create("Main Camera");
         cameraObject->SetTag("MainCamera");
