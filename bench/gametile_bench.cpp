@@ -3,11 +3,17 @@
 // the end of the frame, against the 60 Hz frame budget. Patterns come from
 // the game's generator at grid sizes 2 to 5. The frame loop runs with no
 // camera of its own, so a frame's cost beyond the builds is the bakes and the
-// shadow map they read; an empty frame is measured in the same run as the
-// baseline. Each timed frame ends with a GL finish, so that the rasterizer's
-// work for one level is counted in that level and not in the next.
+// shadow map of the new tiles; an empty frame is measured in the same run as
+// the baseline. Each timed frame ends with a GL finish, so that the
+// rasterizer's work for one level is counted in that level and not in the next.
+// The bakes no longer read the shadow map, but the game draws it every frame
+// for its own camera: a frame with the level standing (shadow map only, not in
+// the benchmark's time) shows how much of a level is that and how much the
+// build frame adds over any other frame of the level.
 // Counters: builders_ms, bakes_ms and of_frame are means; level_med_ms is the
 // median level (builders and bakes), which a busy machine disturbs less;
+// standing_med_ms the median next frame with the same tiles, over the empty
+// one, and over_standing_ms the median of each level less its next frame;
 // cpu_ms is the process's CPU time per level over all threads, rasterizer
 // threads included.
 //   gametile_bench [--benchmark_min_time=2]   (SDL_VIDEODRIVER=offscreen for headless)
@@ -149,7 +155,7 @@ void BM_BuildLevel(benchmark::State& state) {
     FinishedFrame();
     for (auto& tile : first) DestroyImmediate(tile->Owner());
     double builds = 0.0, frames = 0.0, cpu = 0.0;
-    std::vector<double> levels;
+    std::vector<double> levels, standing, overStanding;
     for (auto _ : state) {
         state.PauseTiming();
         auto tiles = level.Tiles(size, generator);
@@ -165,16 +171,26 @@ void BM_BuildLevel(benchmark::State& state) {
         frames += Seconds(built, end);
         levels.push_back(Seconds(start, end) - g_emptyFrame);
         state.PauseTiming();
+        const auto again = std::chrono::steady_clock::now();
+        FinishedFrame();
+        const double next = Seconds(again, std::chrono::steady_clock::now());
+        standing.push_back(next - g_emptyFrame);
+        overStanding.push_back(Seconds(start, end) - next);
         for (auto& tile : tiles) DestroyImmediate(tile->Owner());
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
     const double bakes = std::max(0.0, frames / n - g_emptyFrame);
-    std::nth_element(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(levels.size() / 2), levels.end());
+    const auto median = [](std::vector<double>& values) {
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
     state.counters["builders_ms"] = builds / n * 1e3;
     state.counters["bakes_ms"] = bakes * 1e3;
     state.counters["of_frame"] = (builds / n + bakes) / kFrameBudget;
-    state.counters["level_med_ms"] = levels[levels.size() / 2] * 1e3;
+    state.counters["level_med_ms"] = median(levels) * 1e3;
+    state.counters["standing_med_ms"] = median(standing) * 1e3;
+    state.counters["over_standing_ms"] = median(overStanding) * 1e3;
     state.counters["cpu_ms"] = cpu / n * 1e3;
 }
 BENCHMARK(BM_BuildLevel)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
