@@ -399,8 +399,6 @@ void AutoPlayer::Install(const AutoPlayOptions& options) {
     s.installed = true;
 }
 
-bool AutoPlayer::IsInstalled() { return S().installed; }
-int AutoPlayer::LevelsPlayed() { return S().levelsPlayed; }
 const std::string& AutoPlayer::Failure() { return S().failure; }
 
 void AutoPlayer::Uninstall() {

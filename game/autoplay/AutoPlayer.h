@@ -27,9 +27,6 @@ struct AutoPlayOptions {
 class AutoPlayer {
 public:
     static void Install(const AutoPlayOptions& options);
-    static bool IsInstalled();
-    // Levels that ended (completed, failed or skipped) since Install.
-    static int LevelsPlayed();
     // Empty while all goes well; otherwise what went wrong (the run should fail).
     static const std::string& Failure();
     static void Uninstall();
