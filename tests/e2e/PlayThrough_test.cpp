@@ -55,6 +55,7 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::st
 
 // What the hook says about the screen: buttons and toggles by name, tiles by index.
 struct Picture {
+    long frame = -1;
     std::string state;
     int level = 0, score = 0, strikes = 0;
     std::map<std::string, std::pair<int, int>> buttons;
@@ -125,7 +126,9 @@ protected:
             std::istringstream words(line);
             std::string kind;
             words >> kind;
-            if (kind == "state") {
+            if (kind == "frame") {
+                words >> picture.frame;
+            } else if (kind == "state") {
                 words >> picture.state;
             } else if (kind == "progress") {
                 words >> picture.level >> picture.score >> picture.strikes;
@@ -250,6 +253,10 @@ TEST_F(PlayThroughTest, APlayerGoesFromTheSplashThroughLevelsToGameOverAndOut) {
         const auto& tile = level.tiles.front();
         ASSERT_TRUE(tile.onto) << "a player tile that fits no free game tile";
         Drag({tile.x, tile.y}, *tile.onto);
+        // A loaded machine draws few frames a second: read on only once the game has
+        // drawn well past the drop, or the next drag goes by a picture from before it.
+        const long dropped = Read().frame;
+        WaitFor("the frames after the drop", [&](const Picture& p) { return p.frame >= dropped + 10; });
     }
     level = WaitFor("the level-completed screen", [](const Picture& p) { return p.state == "Win"; }, 15);
     EXPECT_GT(level.score, 0);
