@@ -23,16 +23,12 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
-#include "engine/assets/MaterialLoader.h"
-#include "engine/assets/MeshLoader.h"
-#include "engine/assets/TextureLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/Shader.h"
 #include "engine/render/Window.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -121,11 +117,7 @@ bool OpenLevel(std::string& problem) {
 void CloseLevel() {
     Window::SetDrawing(true);
     FrameLoop::Reset();  // scenes go before the engine's own statics
-    Assets::ClearCache();
-    MeshLoader::ClearCache();
-    TextureLoader::ClearCache();
-    MaterialLoader::ClearCache();
-    Shader::ClearCache();
+    Assets::ClearEveryCache();
     AudioSystem::Shutdown();
     Window::Close();
     Preferences::Close();

@@ -7,9 +7,6 @@
 #include <cstdio>
 
 #include "engine/assets/Assets.h"
-#include "engine/assets/MaterialLoader.h"
-#include "engine/assets/MeshLoader.h"
-#include "engine/assets/TextureLoader.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
@@ -86,10 +83,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     FrameLoop::Reset();
-    Assets::ClearCache();
-    MeshLoader::ClearCache();
-    TextureLoader::ClearCache();
-    MaterialLoader::ClearCache();
+    Assets::ClearEveryCache();
     Window::Close();
     return 0;
 }

@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
-#include "engine/assets/MaterialLoader.h"
-#include "engine/assets/MeshLoader.h"
-#include "engine/assets/TextureLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/CommandLine.h"
@@ -19,7 +16,6 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/render/Shader.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -35,11 +31,7 @@ namespace {
 // Drops what the asset caches hold while the engine is still whole.
 void ReleaseAssets() {
     FrameLoop::Reset();
-    Assets::ClearCache();
-    MeshLoader::ClearCache();
-    TextureLoader::ClearCache();
-    MaterialLoader::ClearCache();
-    Shader::ClearCache();
+    Assets::ClearEveryCache();
 }
 
 // A start that failed before its first frame leaves the window to the exit:

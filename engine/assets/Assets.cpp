@@ -5,7 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/MaterialLoader.h"
+#include "engine/assets/MeshLoader.h"
+#include "engine/assets/TextureLoader.h"
 #include "engine/core/Errors.h"
+#include "engine/render/Shader.h"
 
 namespace tessarin {
 namespace {
@@ -81,6 +85,14 @@ std::map<Assets::Key, std::shared_ptr<const void>>& Assets::TypedCache() {
 void Assets::ClearCache() {
     JsonCache().clear();
     TypedCache().clear();
+}
+
+void Assets::ClearEveryCache() {
+    ClearCache();
+    MeshLoader::ClearCache();
+    TextureLoader::ClearCache();
+    MaterialLoader::ClearCache();
+    Shader::ClearCache();
 }
 
 }  // namespace tessarin

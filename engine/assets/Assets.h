@@ -37,6 +37,9 @@ public:
     }
 
     static void ClearCache();
+    // Drops every loaded asset: records, meshes, textures, materials and
+    // shaders. Before the GL context goes, so their GL objects go with it.
+    static void ClearEveryCache();
 
 private:
     using Key = std::pair<std::type_index, std::string>;
