@@ -1,4 +1,4 @@
-#include "game/autoplay/TilePlanner.h"
+#include "game/gameboard/TilePlanner.h"
 
 #include <algorithm>
 #include <deque>

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "game/autoplay/TilePlanner.h"
+#include "game/gameboard/TilePlanner.h"
 #include "game/gameboard/Hotspot.h"
 #include "support/BoardScene.h"
 
