@@ -39,6 +39,7 @@
 #include "game/rendering/ShowcaseScene.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/WidgetNames.h"
 
 using namespace tessarin;
 
@@ -91,7 +92,7 @@ bool OpenLevel(std::string& problem) {
     InGameScene::Register();
     SceneManager::LoadSceneNow(MainMenuScene::Name);
     Frames(180);  // the splash
-    auto hardest = FindGameObject("Hardest Button");
+    auto hardest = FindGameObject(widget::kHardestButton);
     if (!hardest) {
         problem = "no Hardest Button on the menu";
         return false;

@@ -18,11 +18,11 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
-#include "game/autoplay/AutoPlayer.h"
+#include "game/devtools/AutoPlayer.h"
 #include "game/rendering/ShowcaseScene.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MainMenuScene.h"
-#include "game/scenes/TestHook.h"
+#include "game/devtools/TestHook.h"
 
 using namespace tessarin;
 

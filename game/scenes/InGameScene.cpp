@@ -38,6 +38,7 @@
 #include "game/rendering/FakeAOBlended.h"
 #include "game/rendering/GemSparkleController.h"
 #include "game/rendering/TileVariant.h"
+#include "game/scenes/WidgetNames.h"
 #include "game/scenes/KeyShortcut.h"
 #include "game/scenes/SceneResources.h"
 #include "game/scenes/SettingsScreen.h"
@@ -199,20 +200,20 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
     ui->_fader = fader;
     ui->_fadeIn = AnimationCurve::Linear(0.0f, 1.0f, 0.9f, 0.0f);
 
-    auto top = Panel("Top Bar", *canvas, kBar);
+    auto top = Panel(widget::kTopBar, *canvas, kBar);
     auto& topRect = top->GetRectTransform();
     topRect.AnchorMin = {0, 1};
     topRect.AnchorMax = {1, 1};
     topRect.Pivot = {0.5f, 1};
     topRect.SizeDelta = {0, 140};
 
-    hud.pause = MakeButton("Pause Button", *top, "Pause", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    hud.pause = MakeButton(widget::kPauseButton, *top, "Pause", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*hud.pause, {0, 0.5f}, {30, 0}, {180, 90});
     ui->_gameScoreLabel = Counter(*top, "Score", "SCORE", {0, 0.5f}, {250, 0});
 
-    auto timerPanel = Panel("Timer Panel", *top, {0.05f, 0.06f, 0.12f, 0.85f}, 24.0f);
+    auto timerPanel = Panel(widget::kTimerPanel, *top, {0.05f, 0.06f, 0.12f, 0.85f}, 24.0f);
     Place(*timerPanel, {0.5f, 0.5f}, {0, 0}, {220, 110});
-    auto timerLabel = Label("Timer Label", *timerPanel, "0", 76, kAccent);
+    auto timerLabel = Label(widget::kTimerLabel, *timerPanel, "0", 76, kAccent);
     timerLabel->GetRectTransform().Stretch(6);
     ui->_timerLabel = timerLabel;
     ui->_timerPanel = &timerPanel->Owner();
@@ -224,22 +225,22 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
     timerSound->_timeUpSfx = AudioClip::Load("sounds/TimeUp.ogg");
     hud.timerSound = timerSound;
 
-    auto skipPanel = Node("Skip Level Panel", *top);
+    auto skipPanel = Node(widget::kSkipLevelPanel, *top);
     skipPanel->Place({0.5f, 0.5f}, {0, 0}, {300, 100});
-    hud.skip = MakeButton("Skip Level Button", *skipPanel, "Skip level", sounds, {0.55f, 0.36f, 0.70f, 1.0f});
+    hud.skip = MakeButton(widget::kSkipLevelButton, *skipPanel, "Skip level", sounds, {0.55f, 0.36f, 0.70f, 1.0f});
     hud.skip->GetComponent<RectTransform>()->Stretch(4);
     ui->_skipLevelPanel = &skipPanel->Owner();
     ui->_skipLevelButton = hud.skip;
 
     // Difficulty marks in the bottom bar beside the rules; the strike bars against the top right.
-    auto bottom = Panel("Bottom Bar", *canvas, kBar);
+    auto bottom = Panel(widget::kBottomBar, *canvas, kBar);
     auto marksCaption = Label("Difficulty Caption", *bottom, "DIFFICULTY", 26, kMuted);
     marksCaption->Alignment = TextAnchor::MiddleRight;
     Place(*marksCaption, {1, 0.5f}, {-620, 24}, {200, 36});
     auto marks = Node("Difficulty Marks", *bottom);
     marks->Place({1, 0.5f}, {-620, -18}, {4 * 34.0f - 8.0f, 26});
     for (int i = 0; i < 4; ++i) {
-        auto mark = Panel("Difficulty Mark " + std::to_string(i + 1), *marks, kAccent, 14.0f);
+        auto mark = Panel(widget::DifficultyMark(i + 1), *marks, kAccent, 14.0f);
         Place(*mark, {0, 0.5f}, {i * 34.0f, 0}, {26, 26});
         ui->_difficultyLevels.push_back(&mark->Owner());
     }
@@ -314,15 +315,15 @@ void InGameScene::Build() {
     auto screens = MakeCanvas("Screens", 5);
 
     // Level completed: a card and one of two celebrations, then the next level.
-    auto completed = HiddenScreen(*screens, "Level Completed");
-    auto completedCard = Card(*completed, "Level Completed", {820, 300}, "Level complete!");
+    auto completed = HiddenScreen(*screens, widget::kLevelCompletedScreen);
+    auto completedCard = Card(*completed, widget::kLevelCompletedScreen, {820, 300}, "Level complete!");
     auto completedNote = Label("Level Completed Note", *completedCard, "Next level coming up", 36, kMuted);
     Place(*completedNote, {0.5f, 0.0f}, {0, 50}, {740, 60});
-    auto burst = Node("Confetti", *completed);
+    auto burst = Node(widget::kConfetti, *completed);
     burst->Owner().SetActive(false);
     burst->Stretch();
     burst->Owner().AddComponent<CelebrationEffect>()->_style = CelebrationEffect::Style::Burst;
-    auto fountain = Node("Bubbles", *completed);
+    auto fountain = Node(widget::kBubbles, *completed);
     fountain->Owner().SetActive(false);
     fountain->Stretch();
     fountain->Owner().AddComponent<CelebrationEffect>()->_style = CelebrationEffect::Style::Fountain;
@@ -330,8 +331,8 @@ void InGameScene::Build() {
     completedUi->_vfx = {Ref<GameObject>(&burst->Owner()), Ref<GameObject>(&fountain->Owner())};
 
     // Level failed: a fading exclamation.
-    auto failed = HiddenScreen(*screens, "Level Failed");
-    auto failedCard = Card(*failed, "Level Failed", {820, 420}, "Level failed");
+    auto failed = HiddenScreen(*screens, widget::kLevelFailedScreen);
+    auto failedCard = Card(*failed, widget::kLevelFailedScreen, {820, 420}, "Level failed");
     auto exclamation = Panel("Exclamation", *failedCard, kDanger, 60.0f);
     Place(*exclamation, {0.5f, 0.0f}, {0, 130}, {120, 120});
     auto exclamationGroup = exclamation->Owner().AddComponent<CanvasGroup>();
@@ -342,28 +343,28 @@ void InGameScene::Build() {
     failed->Owner().AddComponent<LevelFailedUI>()->m_exclamationGroup = exclamationGroup;
 
     // Game over: the score and the two ways on.
-    auto gameOver = HiddenScreen(*screens, "Game Over");
+    auto gameOver = HiddenScreen(*screens, widget::kGameOverScreen);
     Backdrop("Game Over Backdrop", *gameOver, kScrim);
-    auto gameOverCard = Card(*gameOver, "Game Over", {860, 520}, "Game over");
+    auto gameOverCard = Card(*gameOver, widget::kGameOverScreen, {860, 520}, "Game over");
     auto finalScore = Label("Final Score", *gameOverCard, "", 48, kAccent);
     Place(*finalScore, {0.5f, 1.0f}, {0, -170}, {760, 70});
-    auto exit = MakeButton("Menu Button", *gameOverCard, "Menu", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    auto exit = MakeButton(widget::kMenuButton, *gameOverCard, "Menu", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*exit, {0.5f, 0.0f}, {-180, 60}, {320, 100});
-    auto newGame = MakeButton("New Game Button", *gameOverCard, "New game", sounds);
+    auto newGame = MakeButton(widget::kNewGameButton, *gameOverCard, "New game", sounds);
     Place(*newGame, {0.5f, 0.0f}, {180, 60}, {320, 100});
     auto gameOverUi = gameOver->Owner().AddComponent<GameOverUI>();
     exit->OnClick.Add([gameOverUi] { gameOverUi->RequestExit(); });
     newGame->OnClick.Add([gameOverUi] { gameOverUi->RequestNewGame(); });
 
     // Pause: resume, settings, or back to the menu.
-    auto pause = HiddenScreen(*screens, "Pause");
+    auto pause = HiddenScreen(*screens, widget::kPauseScreen);
     Backdrop("Pause Backdrop", *pause, kScrim);
-    auto pauseCard = Card(*pause, "Pause", {720, 540}, "Paused");
-    auto resume = MakeButton("Resume Button", *pauseCard, "Resume", sounds);
+    auto pauseCard = Card(*pause, widget::kPauseScreen, {720, 540}, "Paused");
+    auto resume = MakeButton(widget::kResumeButton, *pauseCard, "Resume", sounds);
     Place(*resume, {0.5f, 1.0f}, {0, -160}, {460, 96});
-    auto openSettings = MakeButton("Settings Button", *pauseCard, "Settings", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    auto openSettings = MakeButton(widget::kSettingsButton, *pauseCard, "Settings", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*openSettings, {0.5f, 1.0f}, {0, -276}, {460, 96});
-    auto quit = MakeButton("Quit Button", *pauseCard, "Quit to menu", sounds, kDanger);
+    auto quit = MakeButton(widget::kQuitButton, *pauseCard, "Quit to menu", sounds, kDanger);
     Place(*quit, {0.5f, 1.0f}, {0, -392}, {460, 96});
     pause->Owner().AddComponent<PauseUI>();
     GameObject& pauseScreen = pause->Owner();
@@ -374,14 +375,14 @@ void InGameScene::Build() {
     });
 
     // Skip: asks first, since a skip costs a strike.
-    auto skip = HiddenScreen(*screens, "Skip");
+    auto skip = HiddenScreen(*screens, widget::kSkipScreen);
     Backdrop("Skip Backdrop", *skip, kScrim);
-    auto skipCard = Card(*skip, "Skip", {820, 440}, "Skip this level?");
+    auto skipCard = Card(*skip, widget::kSkipScreen, {820, 440}, "Skip this level?");
     auto skipNote = Label("Skip Note", *skipCard, "A skipped level costs a strike", 36, kMuted);
     Place(*skipNote, {0.5f, 1.0f}, {0, -150}, {740, 60});
-    auto keepPlaying = MakeButton("Keep Playing Button", *skipCard, "Keep playing", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    auto keepPlaying = MakeButton(widget::kKeepPlayingButton, *skipCard, "Keep playing", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*keepPlaying, {0.5f, 0.0f}, {-190, 60}, {340, 100});
-    auto confirmSkip = MakeButton("Confirm Skip Button", *skipCard, "Skip", sounds, {0.55f, 0.36f, 0.70f, 1.0f});
+    auto confirmSkip = MakeButton(widget::kConfirmSkipButton, *skipCard, "Skip", sounds, {0.55f, 0.36f, 0.70f, 1.0f});
     Place(*confirmSkip, {0.5f, 0.0f}, {190, 60}, {340, 100});
     skip->Owner().AddComponent<SkipUI>();
     GameObject& skipScreen = skip->Owner();

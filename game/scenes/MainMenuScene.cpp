@@ -20,6 +20,7 @@
 #include "game/gameplay/SceneController.h"
 #include "game/scenes/SettingsScreen.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenes/WidgetNames.h"
 #include "game/ui/ButtonTransitionTextColor.h"
 #include "game/ui/DifficultyLevelButtonAppearance.h"
 #include "game/ui/DifficultyLevelLabelAppearance.h"
@@ -60,7 +61,7 @@ struct DifficultyChoice {
 };
 
 Ref<GameObject> BuildHelp(Component& parent, const std::shared_ptr<const SoundEffectCollection>& sounds) {
-    auto screen = Backdrop("Help", parent, kScrim);
+    auto screen = Backdrop(widget::kHelpScreen, parent, kScrim);
     GameObject& object = screen->Owner();
     object.SetActive(false);
     auto card = Panel("Help Card", *screen, kCard, 36.0f);
@@ -78,7 +79,7 @@ Ref<GameObject> BuildHelp(Component& parent, const std::shared_ptr<const SoundEf
     body->Alignment = TextAnchor::UpperLeft;
     body->LineSpacing = 1.2f;
     Place(*body, {0.5f, 1.0f}, {0, -150}, {780, 400});
-    auto play = MakeButton("Help Play", *card, "Play", sounds);
+    auto play = MakeButton(widget::kHelpPlayButton, *card, "Play", sounds);
     Place(*play, {0.5f, 0.0f}, {0, 40}, {300, 90});
     object.AddComponent<HelpScreenUI>()->_playButton = play;
     return &object;
@@ -106,7 +107,7 @@ Ref<GameObject> BuildMenu(GameObject& root, const std::shared_ptr<AudioMixer>& m
     Ref<Button> buttons[4];
     for (int i = 0; i < 4; ++i) {
         const auto& choice = choices[i];
-        auto button = MakeButton(std::string(choice.name) + " Button", *column, "", sounds, kDifficultyNormal);
+        auto button = MakeButton(widget::kDifficultyButtons[i], *column, "", sounds, kDifficultyNormal);
         Place(*button, {0.5f, 1.0f}, {0, -static_cast<float>(i) * 132.0f}, {640, 112});
         // The button's own label carries the name; a second, smaller one the blurb.
         auto name = button->Owner().GetComponentInChildren<Text>(true);
@@ -140,12 +141,12 @@ Ref<GameObject> BuildMenu(GameObject& root, const std::shared_ptr<AudioMixer>& m
         buttons[i] = button;
     }
 
-    auto helpButton = MakeButton("How To Play Button", *canvas, "How to play", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    auto helpButton = MakeButton(widget::kHowToPlayButton, *canvas, "How to play", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*helpButton, {0.5f, 0.0f}, {-170, 60}, {300, 90});
-    auto settingsButton = MakeButton("Settings Button", *canvas, "Settings", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    auto settingsButton = MakeButton(widget::kSettingsButton, *canvas, "Settings", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*settingsButton, {0.5f, 0.0f}, {170, 60}, {300, 90});
 
-    auto exit = MakeButton("Exit Button", *canvas, "Exit", sounds, kDanger);
+    auto exit = MakeButton(widget::kExitButton, *canvas, "Exit", sounds, kDanger);
     Place(*exit, {1.0f, 1.0f}, {-40, -40}, {200, 80});
 
     auto version = Label("Version", *canvas, "", 24, kMuted);

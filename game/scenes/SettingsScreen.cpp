@@ -9,6 +9,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIImage.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenes/WidgetNames.h"
 #include "game/ui/GameSettingsResizer.h"
 #include "game/ui/SettingsUI.h"
 
@@ -18,7 +19,7 @@ using namespace UiKit;
 
 Parts Build(Component& parent, const std::shared_ptr<AudioMixer>& mixer,
                       const std::shared_ptr<const SoundEffectCollection>& sounds) {
-    auto screen = Backdrop("Settings", parent, kScrim);
+    auto screen = Backdrop(widget::kSettingsScreen, parent, kScrim);
     GameObject& object = screen->Owner();
     object.SetActive(false);
 
@@ -35,8 +36,8 @@ Parts Build(Component& parent, const std::shared_ptr<AudioMixer>& mixer,
         Place(*slider, {0.0f, 1.0f}, {320, y - 20}, {520, 20});
         return slider;
     };
-    auto music = volume("Music Volume", "Music", -160);
-    auto sfx = volume("Effects Volume", "Effects", -250);
+    auto music = volume(widget::kMusicVolume, "Music", -160);
+    auto sfx = volume(widget::kEffectsVolume, "Effects", -250);
 
     auto grid = Node("Settings Grid", *card);
     grid->Place({0.5f, 1.0f}, {0, -350}, {780, 180});
@@ -44,15 +45,15 @@ Parts Build(Component& parent, const std::shared_ptr<AudioMixer>& mixer,
     layout->CellSize = {0, 70};
     layout->Spacing = {40, 24};
     grid->Owner().AddComponent<GameSettingsResizer>();
-    auto flip = MakeToggle("Mirror Toggle", *grid, "Mirror tiles");
-    auto rotate = MakeToggle("Turn Toggle", *grid, "Turn tiles");
-    auto holes = MakeToggle("Extra Holes Toggle", *grid, "Extra holes");
-    auto zoom = MakeToggle("Zoom Toggle", *grid, "Near camera");
+    auto flip = MakeToggle(widget::kMirrorToggle, *grid, "Mirror tiles");
+    auto rotate = MakeToggle(widget::kTurnToggle, *grid, "Turn tiles");
+    auto holes = MakeToggle(widget::kExtraHolesToggle, *grid, "Extra holes");
+    auto zoom = MakeToggle(widget::kZoomToggle, *grid, "Near camera");
 
-    auto changes = Label("Changes Label", *card, "Rule changes start with the next level", 30, kAccent);
+    auto changes = Label(widget::kChangesLabel, *card, "Rule changes start with the next level", 30, kAccent);
     Place(*changes, {0.5f, 0.0f}, {0, 150}, {800, 50});
 
-    auto done = MakeButton("Settings Done", *card, "Done", sounds);
+    auto done = MakeButton(widget::kSettingsDone, *card, "Done", sounds);
     Place(*done, {0.5f, 0.0f}, {0, 40}, {300, 90});
     done->OnClick.Add([&object] { object.SetActive(false); });
 

@@ -21,12 +21,15 @@
 #include <thread>
 #include <vector>
 
+#include "game/scenes/WidgetNames.h"
+
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+namespace widget = tessarin::widget;
 
 pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
             const fs::path& output) {
@@ -229,21 +232,21 @@ TEST_F(PlayThroughTest, APlayerGoesFromTheSplashThroughLevelsToGameOverAndOut) {
     Launch();
     // The splash first: the menu's buttons come after about two seconds.
     WaitFor("the first frames", [](const Picture& p) { return !p.state.empty(); });
-    EXPECT_EQ(Read().buttons.count("Easy Button"), 0u) << "the splash hides the menu at first";
-    WaitFor("the menu", [](const Picture& p) { return p.buttons.count("Easy Button") > 0; });
+    EXPECT_EQ(Read().buttons.count(widget::kEasyButton), 0u) << "the splash hides the menu at first";
+    WaitFor("the menu", [](const Picture& p) { return p.buttons.count(widget::kEasyButton) > 0; });
     EXPECT_GT(Clock::now() - started, std::chrono::milliseconds(1800));
 
     // Settings: no turning or mirroring, so every tile fits as it lies.
-    Press("Settings Button");
-    for (const char* name : {"Mirror Toggle", "Turn Toggle"}) {
+    Press(widget::kSettingsButton);
+    for (const char* name : {widget::kMirrorToggle, widget::kTurnToggle}) {
         Picture p = WaitFor(name, [&](const Picture& q) { return q.toggles.count(name) > 0; });
         if (p.toggleOn[name]) ClickAt(p.toggles[name]);
         p = WaitFor(name, [&](const Picture& q) { return q.toggleOn.count(name) && !q.toggleOn.at(name); }, 5);
     }
-    Press("Settings Done");
+    Press(widget::kSettingsDone);
 
     // Easy, level 1: drag every player tile onto the game tile it fits.
-    Press("Easy Button");
+    Press(widget::kEasyButton);
     Picture level = WaitFor("level 1", [](const Picture& p) { return p.state == "InProgress" && p.tiles.size() == 5; });
     std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the board fades in
     for (int attempt = 0; attempt < 12; ++attempt) {
@@ -263,30 +266,30 @@ TEST_F(PlayThroughTest, APlayerGoesFromTheSplashThroughLevelsToGameOverAndOut) {
     WaitFor("level 2", [](const Picture& p) { return p.state == "InProgress" && p.level == 2; }, 20);
 
     // Back to the menu through the pause screen, then Easiest, whose levels can be skipped.
-    Press("Pause Button");
-    Press("Quit Button");
-    Press("Easiest Button");
+    Press(widget::kPauseButton);
+    Press(widget::kQuitButton);
+    Press(widget::kEasiestButton);
     WaitFor("an Easiest level", [](const Picture& p) { return p.state == "InProgress" && p.level == 1; });
     for (int skip = 0; skip < 6; ++skip) {
-        Press("Skip Level Button");
-        Press("Confirm Skip Button");
+        Press(widget::kSkipLevelButton);
+        Press(widget::kConfirmSkipButton);
         const Picture after = WaitFor("the skip's outcome", [&](const Picture& p) {
-            return p.buttons.count("New Game Button") > 0 || (p.state == "InProgress" && p.strikes == skip + 1);
+            return p.buttons.count(widget::kNewGameButton) > 0 || (p.state == "InProgress" && p.strikes == skip + 1);
         });
-        if (after.buttons.count("New Game Button")) break;
+        if (after.buttons.count(widget::kNewGameButton)) break;
     }
-    const Picture over = WaitFor("the game-over screen", [](const Picture& p) { return p.buttons.count("New Game Button") > 0; });
+    const Picture over = WaitFor("the game-over screen", [](const Picture& p) { return p.buttons.count(widget::kNewGameButton) > 0; });
     EXPECT_EQ(over.strikes, 6);
 
-    Press("New Game Button");
-    const Picture fresh = WaitFor("a new game", [](const Picture& p) { return p.state == "InProgress" && p.buttons.count("Skip Level Button"); });
+    Press(widget::kNewGameButton);
+    const Picture fresh = WaitFor("a new game", [](const Picture& p) { return p.state == "InProgress" && p.buttons.count(widget::kSkipLevelButton); });
     EXPECT_EQ(fresh.level, 1);
     EXPECT_EQ(fresh.strikes, 0);
     EXPECT_EQ(fresh.score, 0);
 
-    Press("Pause Button");
-    Press("Quit Button");
-    WaitFor("the menu again", [](const Picture& p) { return p.buttons.count("Easy Button") > 0; });
+    Press(widget::kPauseButton);
+    Press(widget::kQuitButton);
+    WaitFor("the menu again", [](const Picture& p) { return p.buttons.count(widget::kEasyButton) > 0; });
     Xdotool("key Escape");
 
     int status = -1;

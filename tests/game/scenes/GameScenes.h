@@ -28,6 +28,7 @@
 #include "game/gameplay/SceneController.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/WidgetNames.h"
 #include "support/EngineTest.h"
 #include "support/InputEvents.h"
 #include "support/GameManagerTestAccess.h"

@@ -32,9 +32,9 @@ protected:
         UserPreferences::SetRotateRuleEnabled(false);
         UserPreferences::SetExtraHolesRuleEnabled(false);
     }
-    static void ChooseFromMenu(const char* difficulty) {
+    static void ChooseFromMenu(const char* difficultyButton) {
         ToMenu();
-        Click(std::string(difficulty) + " Button");
+        Click(difficultyButton);
         Frames(1);
     }
 };
@@ -57,19 +57,19 @@ TEST_F(SceneFlowTest, FirstStartShowsTheSplashForTwoSecondsOverALoadedGameThenTh
 
 TEST_F(SceneFlowTest, ADifficultyStartsItsFirstLevelAndUncoversTheBoard) {
     PlainTiles();
-    ChooseFromMenu("Easy");
+    ChooseFromMenu(widget::kEasyButton);
     EXPECT_FALSE(Container("Main Menu").ActiveSelf());
     EXPECT_EQ(UserPreferences::DifficultyLevel(), 1);
     EXPECT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
     EXPECT_EQ(ProgressManager::CurrentLevel(), 1);
     EXPECT_EQ(GameManager::GameBoard().PlayerTiles().size(), 5u);
     // Easy is timed: the timer shows, the skip button does not; three strike bars, none lit.
-    EXPECT_TRUE(Shown("Timer Panel"));
-    EXPECT_FALSE(Shown("Skip Level Panel"));
+    EXPECT_TRUE(Shown(widget::kTimerPanel));
+    EXPECT_FALSE(Shown(widget::kSkipLevelPanel));
     auto ui = FindObjectOfType<InGameUI>();
     EXPECT_EQ(ui->Strikes().size(), static_cast<std::size_t>(ProgressManager::AllowedStrikes()));
-    EXPECT_TRUE(Shown("Difficulty Mark 2"));
-    EXPECT_FALSE(Shown("Difficulty Mark 3"));
+    EXPECT_TRUE(Shown(widget::DifficultyMark(2)));
+    EXPECT_FALSE(Shown(widget::DifficultyMark(3)));
     const float before = GameManager::GameTimer();
     RunSeconds(1.5f);
     EXPECT_LT(GameManager::GameTimer(), before);
@@ -85,18 +85,18 @@ TEST_F(SceneFlowTest, ADifficultyChosenBeforeTheGameHasLoadedLeavesTheMenuAndWor
     EXPECT_TRUE(Container("Main Menu").ActiveSelf()) << "the menu stays for another try";
     Frames(3);
     ASSERT_TRUE(GameManager::HasInstance());
-    Click("Easy Button");
+    Click(widget::kEasyButton);
     EXPECT_FALSE(Container("Main Menu").ActiveSelf());
     EXPECT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
 }
 
 TEST_F(SceneFlowTest, BackToTheMenuShowsNoSplashAndAFreshGameSceneBeneath) {
-    ChooseFromMenu("Easiest");
+    ChooseFromMenu(widget::kEasiestButton);
     auto music = FindGameObject("Music")->GetComponent<AudioSource>();
     ASSERT_TRUE(music->IsPlaying()) << "the music starts with the game";
     Ref<GameManager> first = &GameManager::Instance();
-    Click("Pause Button");
-    Click("Quit Button");
+    Click(widget::kPauseButton);
+    Click(widget::kQuitButton);
     for (int frame = 0; frame < 10; ++frame) {
         Frames(1);
         EXPECT_FALSE(Container("Loading").ActiveSelf()) << "frame " << frame;
@@ -110,7 +110,7 @@ TEST_F(SceneFlowTest, BackToTheMenuShowsNoSplashAndAFreshGameSceneBeneath) {
     EXPECT_TRUE(music->IsPlaying()) << "and plays on across the load";
     EXPECT_EQ(FindObjectsOfType<MusicPlayer>().size(), 1u);
     EXPECT_EQ(Time::TimeScale(), 1.0f);
-    Click("Hard Button");
+    Click(widget::kHardButton);
     EXPECT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
 }
@@ -134,33 +134,33 @@ TEST_F(SceneFlowTest, ControlHeldAsTheSplashEndsClearsThePreferences) {
 
 TEST_F(SceneFlowTest, SettingsAreStoredAtOnceAndStopGameTimeWhileShown) {
     PlainTiles();
-    ChooseFromMenu("Easy");
-    Click("Pause Button");
+    ChooseFromMenu(widget::kEasyButton);
+    Click(widget::kPauseButton);
     EXPECT_EQ(Time::TimeScale(), 0.0f);
-    Click("Settings Button");
-    ASSERT_TRUE(Shown("Settings"));
-    EXPECT_FALSE(Shown("Pause"));
+    Click(widget::kSettingsButton);
+    ASSERT_TRUE(Shown(widget::kSettingsScreen));
+    EXPECT_FALSE(Shown(widget::kPauseScreen));
     EXPECT_EQ(Time::TimeScale(), 0.0f);
     const float timer = GameManager::GameTimer();
     RunSeconds(1.0f);
     EXPECT_EQ(GameManager::GameTimer(), timer) << "game time stands still under the settings";
 
-    EXPECT_FALSE(Shown("Changes Label"));
-    Click("Mirror Toggle");  // mirroring was off: now on, and stored at once
+    EXPECT_FALSE(Shown(widget::kChangesLabel));
+    Click(widget::kMirrorToggle);  // mirroring was off: now on, and stored at once
     EXPECT_TRUE(UserPreferences::FlipRuleEnabled());
     Frames(1);
-    EXPECT_TRUE(Shown("Changes Label"));
-    Click("Mirror Toggle");
+    EXPECT_TRUE(Shown(widget::kChangesLabel));
+    Click(widget::kMirrorToggle);
     EXPECT_FALSE(UserPreferences::FlipRuleEnabled());
     Frames(1);
-    EXPECT_FALSE(Shown("Changes Label")) << "back as it was when opened";
-    Click("Extra Holes Toggle");
+    EXPECT_FALSE(Shown(widget::kChangesLabel)) << "back as it was when opened";
+    Click(widget::kExtraHolesToggle);
     EXPECT_TRUE(UserPreferences::ExtraHolesRuleEnabled());
     Frames(1);
-    EXPECT_TRUE(Shown("Changes Label"));
+    EXPECT_TRUE(Shown(widget::kChangesLabel));
 
     // The music slider's left end: silent, stored and applied at once.
-    auto slider = FindGameObject("Music Volume")->GetComponent<Slider>();
+    auto slider = FindGameObject(widget::kMusicVolume)->GetComponent<Slider>();
     const auto track = slider->GetComponent<RectTransform>()->ScreenRect();
     ClickAt({track.Min().x + 1.0f, track.Center().y});
     EXPECT_LT(UserPreferences::MusicVolume(), 0.02f);
@@ -168,10 +168,10 @@ TEST_F(SceneFlowTest, SettingsAreStoredAtOnceAndStopGameTimeWhileShown) {
     AudioMixer::Load("Tessarin/Audio/Mixer")->GetFloat("MusicVolume", decibels);
     EXPECT_LT(decibels, -30.0f);
 
-    Click("Settings Done");
-    EXPECT_TRUE(Shown("Pause")) << "the settings return to the pause screen";
+    Click(widget::kSettingsDone);
+    EXPECT_TRUE(Shown(widget::kPauseScreen)) << "the settings return to the pause screen";
     EXPECT_EQ(Time::TimeScale(), 0.0f);
-    Click("Resume Button");
+    Click(widget::kResumeButton);
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     RunSeconds(1.0f);
     EXPECT_LT(GameManager::GameTimer(), timer);
@@ -179,23 +179,23 @@ TEST_F(SceneFlowTest, SettingsAreStoredAtOnceAndStopGameTimeWhileShown) {
 }
 
 TEST_F(SceneFlowTest, EscapeOpensAndClosesThePauseInGame) {
-    ChooseFromMenu("Easy");
+    ChooseFromMenu(widget::kEasyButton);
     Key(27, SDL_KEYDOWN);
     Frames(1);
     Key(27, SDL_KEYUP);
     Frames(1);
-    EXPECT_TRUE(Shown("Pause"));
+    EXPECT_TRUE(Shown(widget::kPauseScreen));
     EXPECT_EQ(Time::TimeScale(), 0.0f);
     EXPECT_FALSE(Application::IsQuitting()) << "Escape quits only from the menu";
     Key(27, SDL_KEYDOWN);
     Frames(1);
-    EXPECT_FALSE(Shown("Pause"));
+    EXPECT_FALSE(Shown(widget::kPauseScreen));
     EXPECT_EQ(Time::TimeScale(), 1.0f);
 }
 
 TEST_F(SceneFlowTest, CompletedLevelsCountDownInRealTimeWithADifferentEffectEachTime) {
     PlainTiles();
-    ChooseFromMenu("Easy");
+    ChooseFromMenu(widget::kEasyButton);
     auto completed = FindObjectOfType<LevelCompletedUI>(); // absent while hidden
     EXPECT_EQ(completed, nullptr);
     int lastEffect = -1;
@@ -204,8 +204,8 @@ TEST_F(SceneFlowTest, CompletedLevelsCountDownInRealTimeWithADifferentEffectEach
         MatchEveryTile();
         EXPECT_EQ(GameManager::CurrentGameState(), GameState::Win);
         Frames(1);
-        ASSERT_TRUE(Shown("Level Completed"));
-        const bool confetti = Shown("Confetti"), bubbles = Shown("Bubbles");
+        ASSERT_TRUE(Shown(widget::kLevelCompletedScreen));
+        const bool confetti = Shown(widget::kConfetti), bubbles = Shown(widget::kBubbles);
         EXPECT_NE(confetti, bubbles) << "exactly one effect";
         const int effect = confetti ? 0 : 1;
         if (level == 1) {
@@ -215,10 +215,10 @@ TEST_F(SceneFlowTest, CompletedLevelsCountDownInRealTimeWithADifferentEffectEach
         lastEffect = effect;
         Time::SetTimeScale(0.0f);  // a stopped game does not hold the countdown
         RunSeconds(1.9f);
-        EXPECT_TRUE(Shown("Level Completed"));
+        EXPECT_TRUE(Shown(widget::kLevelCompletedScreen));
         RunSeconds(0.2f);
         Time::SetTimeScale(1.0f);
-        EXPECT_FALSE(Shown("Level Completed"));
+        EXPECT_FALSE(Shown(widget::kLevelCompletedScreen));
         EXPECT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
         EXPECT_EQ(ProgressManager::CurrentLevel(), level + 1);
     }
@@ -227,43 +227,43 @@ TEST_F(SceneFlowTest, CompletedLevelsCountDownInRealTimeWithADifferentEffectEach
 }
 
 TEST_F(SceneFlowTest, SkipsCostStrikesUntilGameOverAndANewGameKeepsTheDifficulty) {
-    ChooseFromMenu("Easiest");
+    ChooseFromMenu(widget::kEasiestButton);
     const auto* record = &ProgressManager::Instance().DifficultyLevel();
     const int allowed = ProgressManager::AllowedStrikes();
-    ASSERT_TRUE(Shown("Skip Level Panel")) << "Easiest has no clock, so it offers the skip";
-    EXPECT_FALSE(Shown("Timer Panel"));
+    ASSERT_TRUE(Shown(widget::kSkipLevelPanel)) << "Easiest has no clock, so it offers the skip";
+    EXPECT_FALSE(Shown(widget::kTimerPanel));
 
     // Asking and declining changes nothing; the question holds game time.
-    Click("Skip Level Button");
-    EXPECT_TRUE(Shown("Skip"));
+    Click(widget::kSkipLevelButton);
+    EXPECT_TRUE(Shown(widget::kSkipScreen));
     EXPECT_EQ(Time::TimeScale(), 0.0f);
-    Click("Keep Playing Button");
+    Click(widget::kKeepPlayingButton);
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_EQ(ProgressManager::Strikes(), 0);
 
     for (int strike = 1; strike <= allowed; ++strike) {
-        Click("Skip Level Button");
-        Click("Confirm Skip Button");
+        Click(widget::kSkipLevelButton);
+        Click(widget::kConfirmSkipButton);
         EXPECT_EQ(ProgressManager::Strikes(), strike);
-        ASSERT_TRUE(Shown("Level Failed"));
+        ASSERT_TRUE(Shown(widget::kLevelFailedScreen));
         // The failed screen's first half second is game time; after it, real time.
         RunSeconds(0.6f);
         Time::SetTimeScale(0.0f);
         RunSeconds(2.05f);
         Time::SetTimeScale(1.0f);
-        EXPECT_FALSE(Shown("Level Failed"));
+        EXPECT_FALSE(Shown(widget::kLevelFailedScreen));
         EXPECT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
         Frames(1);
         const auto& bars = FindObjectOfType<InGameUI>()->Strikes();
         for (std::size_t i = 0; i < bars.size(); ++i) EXPECT_EQ(bars[i]->Strike, static_cast<int>(i) < strike) << i;
     }
-    Click("Skip Level Button");
-    Click("Confirm Skip Button");
-    ASSERT_TRUE(Shown("Game Over"));
-    EXPECT_FALSE(Shown("Level Failed"));
+    Click(widget::kSkipLevelButton);
+    Click(widget::kConfirmSkipButton);
+    ASSERT_TRUE(Shown(widget::kGameOverScreen));
+    EXPECT_FALSE(Shown(widget::kLevelFailedScreen));
 
-    Click("New Game Button");
-    EXPECT_FALSE(Shown("Game Over"));
+    Click(widget::kNewGameButton);
+    EXPECT_FALSE(Shown(widget::kGameOverScreen));
     EXPECT_EQ(&ProgressManager::Instance().DifficultyLevel(), record);
     EXPECT_EQ(ProgressManager::CurrentLevel(), 1);
     EXPECT_EQ(ProgressManager::Score(), 0);

@@ -63,30 +63,30 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
     Frames(2);
     ExpectInsideWindow("menu");
     Picture("menu");
-    Click("Settings Button");
+    Click(widget::kSettingsButton);
     ExpectInsideWindow("settings");
     Picture("settings");
-    Click("Settings Done");
-    Click("How To Play Button");
+    Click(widget::kSettingsDone);
+    Click(widget::kHowToPlayButton);
     ExpectInsideWindow("help");
     Picture("help");
-    Click("Help Play");  // reloads the menu scene: the menu again, over a fresh game scene
+    Click(widget::kHelpPlayButton);  // reloads the menu scene: the menu again, over a fresh game scene
     Frames(3);
-    ASSERT_TRUE(Shown("Easy Button"));
+    ASSERT_TRUE(Shown(widget::kEasyButton));
 
     // Every difficulty when pictures are asked for (TESSARIN_SCREENSHOTS=1), else one: drawing is slow.
     std::vector<std::string> difficulties = {"Easy"};
     if (const char* all = std::getenv("TESSARIN_SCREENSHOTS"); all && *all) difficulties = {"Easiest", "Easy", "Hard", "Hardest"};
     for (const std::string& difficulty : difficulties) {
         if (difficulty != difficulties.front()) {
-            Click("Pause Button");
-            Click("Quit Button");
+            Click(widget::kPauseButton);
+            Click(widget::kQuitButton);
             Frames(3);
         }
         Click(difficulty + " Button");
         RunSeconds(1.0f);  // past the fade-in
         ExpectInsideWindow(difficulty);
-        const float top = BarEdge("Top Bar", true), bottom = BarEdge("Bottom Bar", false);
+        const float top = BarEdge(widget::kTopBar, true), bottom = BarEdge(widget::kBottomBar, false);
         const auto camera = Camera::Main();
         auto& board = GameManager::GameBoard();
         for (const auto& tile : board.GameTiles()) {
@@ -102,10 +102,10 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
         Picture(std::string("level-") + difficulty);
     }
 
-    Click("Pause Button");
+    Click(widget::kPauseButton);
     ExpectInsideWindow("pause");
     Picture("pause");
-    Click("Resume Button");
+    Click(widget::kResumeButton);
 
     UserPreferences::SetFlipRuleEnabled(false);
     UserPreferences::SetRotateRuleEnabled(false);
@@ -125,7 +125,7 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
     ProgressManager::SetStrikes(ProgressManager::AllowedStrikes());
     GameManager::CallLevelSkip();
     Frames(2);
-    ASSERT_TRUE(Shown("Game Over"));
+    ASSERT_TRUE(Shown(widget::kGameOverScreen));
     ExpectInsideWindow("game over");
     Picture("game-over");
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(ScreensTest, DifficultyMarksFollowTheStoredDifficulty) {
     ToMenu();
-    Click("Easiest Button");
+    Click(widget::kEasiestButton);
     auto ui = FindObjectOfType<InGameUI>();
     const struct {
         int stored;
@@ -34,16 +34,16 @@ TEST_F(ScreensTest, DifficultyMarksFollowTheStoredDifficulty) {
         UserPreferences::SetDifficultyLevel(c.stored);
         ui->Initialize();
         int shown = 0;
-        for (int i = 1; i <= 4; ++i) shown += Shown("Difficulty Mark " + std::to_string(i)) ? 1 : 0;
+        for (int i = 1; i <= 4; ++i) shown += Shown(widget::DifficultyMark(i)) ? 1 : 0;
         EXPECT_EQ(shown, c.marks) << "stored " << c.stored;
     }
 }
 
 TEST_F(ScreensTest, TheTimerLabelShowsWholeSecondsAndIsWrittenOnlyOnChange) {
     ToMenu();
-    Click("Easy Button");
+    Click(widget::kEasyButton);
     RunSeconds(1.0f);
-    auto label = FindGameObject("Timer Label")->GetComponent<Text>();
+    auto label = FindGameObject(widget::kTimerLabel)->GetComponent<Text>();
     GameManager::SetGameTimer(0.4f);
     Frames(1);
     EXPECT_EQ(label->GetText(), "0");
@@ -54,9 +54,9 @@ TEST_F(ScreensTest, TheTimerLabelShowsWholeSecondsAndIsWrittenOnlyOnChange) {
 
 TEST_F(ScreensTest, AWonLevelDimsTheDisplayAndTheSkipButtonWaitsForTheNextLevel) {
     ToMenu();
-    Click("Easiest Button");
+    Click(widget::kEasiestButton);
     auto group = FindObjectOfType<InGameUI>()->GetComponent<CanvasGroup>();
-    auto skip = FindGameObject("Skip Level Button")->GetComponent<Button>();
+    auto skip = FindGameObject(widget::kSkipLevelButton)->GetComponent<Button>();
     Frames(1);
     EXPECT_EQ(group->Alpha, 1.0f);
     EXPECT_TRUE(skip->Interactable);
@@ -73,16 +73,16 @@ TEST_F(ScreensTest, AWonLevelDimsTheDisplayAndTheSkipButtonWaitsForTheNextLevel)
 TEST_F(ScreensTest, OnlyTheLastPressedDifficultyIsMarked) {
     UserPreferences::SetDifficultyLevel(1);
     ToMenu();
-    const Color selected = FindGameObject("Easy Button")->GetComponent<DifficultyLevelButtonAppearance>()->m_SelectedColor;
-    EXPECT_EQ(NormalColorOf("Easy Button"), selected);
-    EXPECT_NE(NormalColorOf("Hard Button"), selected);
+    const Color selected = FindGameObject(widget::kEasyButton)->GetComponent<DifficultyLevelButtonAppearance>()->m_SelectedColor;
+    EXPECT_EQ(NormalColorOf(widget::kEasyButton), selected);
+    EXPECT_NE(NormalColorOf(widget::kHardButton), selected);
     // Hard starts a game; back on the menu only Hard is marked.
-    Click("Hard Button");
-    Click("Pause Button");
-    Click("Quit Button");
+    Click(widget::kHardButton);
+    Click(widget::kPauseButton);
+    Click(widget::kQuitButton);
     Frames(3);
-    for (const char* name : {"Easiest Button", "Easy Button", "Hardest Button"}) EXPECT_NE(NormalColorOf(name), selected) << name;
-    EXPECT_EQ(NormalColorOf("Hard Button"), selected);
+    for (const char* name : {widget::kEasiestButton, widget::kEasyButton, widget::kHardestButton}) EXPECT_NE(NormalColorOf(name), selected) << name;
+    EXPECT_EQ(NormalColorOf(widget::kHardButton), selected);
     EXPECT_EQ(UserPreferences::DifficultyLevel(), 2);
 }
 
@@ -97,22 +97,22 @@ TEST_F(ScreensTest, ShowingTheMenuAgainNeverDoublesAHandler) {
     }
     int levels = 0;
     GameManager::Instance().OnLevelStarted.Add([&levels] { ++levels; });
-    Click("Easy Button");
+    Click(widget::kEasyButton);
     EXPECT_EQ(levels, 1);
-    EXPECT_FALSE(Shown("Exit Button")) << "the exit button is hidden whenever the menu shows";
+    EXPECT_FALSE(Shown(widget::kExitButton)) << "the exit button is hidden whenever the menu shows";
 }
 
 TEST_F(ScreensTest, ACompletedScreenWithOneEffectShowsItInsteadOfDrawingForever) {
     ToMenu();
-    Click("Easiest Button");
+    Click(widget::kEasiestButton);
     GameObject* screen = nullptr;
-    SceneGraph::ForEach([&](GameObject& object) { if (object.Name() == "Level Completed") screen = &object; }, true);
+    SceneGraph::ForEach([&](GameObject& object) { if (object.Name() == widget::kLevelCompletedScreen) screen = &object; }, true);
     ASSERT_NE(screen, nullptr);
     screen->GetComponent<LevelCompletedUI>()->_vfx.resize(1);
     for (int level = 0; level < 2; ++level) {
         GameManager::CallLevelCompleted();
         Frames(1);
-        EXPECT_TRUE(Shown("Confetti"));
+        EXPECT_TRUE(Shown(widget::kConfetti));
         RunSeconds(2.1f);
         EXPECT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
     }

@@ -1,4 +1,4 @@
-#include "game/scenes/TestHook.h"
+#include "game/devtools/TestHook.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -10,13 +10,13 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Toggle.h"
-#include "game/gameboard/TilePlanner.h"
+#include "game/devtools/ClickTarget.h"
 #include "game/gameboard/GameBoardController.h"
 #include "game/gameboard/GameTile.h"
 #include "game/gameboard/PlayerTile.h"
+#include "game/gameboard/TilePlanner.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ProgressManager.h"
 
@@ -47,17 +47,19 @@ std::string TestHook::Describe() {
     if (ProgressManager::HasInstance())
         out << "progress " << ProgressManager::CurrentLevel() << ' ' << ProgressManager::Score() << ' '
             << ProgressManager::Strikes() << '\n';
-    // A button is listed when a click on it would press it: shown, usable and not faded out.
+    // A widget is listed when a click on it would reach it, as the automatic player decides.
     for (const auto& button : FindObjectsOfType<Button>()) {
-        if (!button->TakesClicks()) continue;
+        const auto at = ClickPoint(*button);
+        if (!at) continue;
         out << "button " << button->Owner().Name();
-        Point(out, button->GetComponent<RectTransform>()->ScreenRect().Center());
+        Point(out, *at);
         out << '\n';
     }
     for (const auto& toggle : FindObjectsOfType<Toggle>()) {
-        if (!toggle->IsActiveAndEnabled() || !toggle->IsInteractable()) continue;
+        const auto at = ClickPoint(*toggle);
+        if (!at) continue;
         out << "toggle " << toggle->Owner().Name();
-        Point(out, toggle->GetComponent<RectTransform>()->ScreenRect().Center());
+        Point(out, *at);
         out << (toggle->IsOn() ? " on" : " off") << '\n';
     }
     const auto camera = Camera::Main();

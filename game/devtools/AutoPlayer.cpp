@@ -1,4 +1,4 @@
-#include "game/autoplay/AutoPlayer.h"
+#include "game/devtools/AutoPlayer.h"
 
 #include <malloc.h>
 #include <unistd.h>
@@ -19,17 +19,17 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/Toggle.h"
-#include "game/gameboard/TilePlanner.h"
+#include "game/devtools/ClickTarget.h"
 #include "game/gameboard/GameBoardController.h"
 #include "game/gameboard/GameTile.h"
 #include "game/gameboard/Hotspot.h"
 #include "game/gameboard/PlayerTile.h"
+#include "game/gameboard/TilePlanner.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KeyCodes.h"
 #include "game/gameplay/ProgressManager.h"
+#include "game/scenes/WidgetNames.h"
 
 // Present when a sanitizer's allocator runs (it keeps freed blocks a while, so
 // the resident size says little about what the game holds).
@@ -39,7 +39,7 @@ namespace tessarin {
 namespace {
 
 constexpr const char* kDifficulties[4] = {"Easiest", "Easy", "Hard", "Hardest"};
-constexpr const char* kRuleToggles[3] = {"Mirror Toggle", "Turn Toggle", "Extra Holes Toggle"};
+constexpr const char* kRuleToggles[3] = {widget::kMirrorToggle, widget::kTurnToggle, widget::kExtraHolesToggle};
 // Wrong drops made at the start of a level that is to fail.
 constexpr int kWrongDrops = 2;
 // A level meant to be completed that runs this long (game seconds) has gone wrong.
@@ -156,18 +156,23 @@ void Perform(const Step& step) {
     }
 }
 
-// What a click would press now: shown, usable, not faded out.
+// The buttons a click would press now, and where.
 std::map<std::string, glm::vec2> Buttons() {
     std::map<std::string, glm::vec2> buttons;
     for (const auto& button : FindObjectsOfType<Button>())
-        if (button->TakesClicks()) buttons[button->Owner().Name()] = button->GetComponent<RectTransform>()->ScreenRect().Center();
+        if (const auto at = ClickPoint(*button)) buttons[button->Owner().Name()] = *at;
     return buttons;
 }
 
-std::map<std::string, Ref<Toggle>> Toggles() {
-    std::map<std::string, Ref<Toggle>> toggles;
+struct ReachableToggle {
+    Ref<Toggle> toggle;
+    glm::vec2 at{0.0f};
+};
+
+std::map<std::string, ReachableToggle> Toggles() {
+    std::map<std::string, ReachableToggle> toggles;
     for (const auto& toggle : FindObjectsOfType<Toggle>())
-        if (toggle->TakesClicks()) toggles[toggle->Owner().Name()] = toggle;
+        if (const auto at = ClickPoint(*toggle)) toggles[toggle->Owner().Name()] = {toggle, *at};
     return toggles;
 }
 
@@ -263,22 +268,22 @@ void Decide() {
     };
 
     // The settings (over the menu): put each rule toggle as this setup wants it.
-    if (buttons.count("Settings Done")) {
+    if (buttons.count(widget::kSettingsDone)) {
         const auto toggles = Toggles();
         for (int rule = 0; rule < 3; ++rule) {
             auto it = toggles.find(kRuleToggles[rule]);
             if (it == toggles.end()) continue;
-            if (it->second->IsOn() != WantRule(rule)) {
-                Click(it->second->GetComponent<RectTransform>()->ScreenRect().Center());
+            if (it->second.toggle->IsOn() != WantRule(rule)) {
+                Click(it->second.at);
                 return;
             }
         }
         s.setupChosen = true;
-        press("Settings Done");
+        press(widget::kSettingsDone);
         return;
     }
     // The menu: choose the rules, then the difficulty; or leave when done.
-    if (buttons.count("Easy Button")) {
+    if (buttons.count(widget::kEasyButton)) {
         if (s.nextSetup) {
             ++s.setup;
             s.nextSetup = false;
@@ -290,45 +295,45 @@ void Decide() {
             return;
         }
         if (!s.setupChosen) {
-            press("Settings Button");
+            press(widget::kSettingsButton);
             return;
         }
         s.levelsThisGame = 0;
         s.leaveGame = false;
-        press(std::string(WantDifficulty()) + " Button");
+        press(widget::kDifficultyButtons[s.setup % 4]);
         return;
     }
-    if (buttons.count("New Game Button")) {  // game over: on to the next setup
+    if (buttons.count(widget::kNewGameButton)) {  // game over: on to the next setup
         s.nextSetup = true;
-        press("Menu Button");
+        press(widget::kMenuButton);
         return;
     }
-    if (buttons.count("Confirm Skip Button")) {
+    if (buttons.count(widget::kConfirmSkipButton)) {
         if (s.level.fail) {
             s.level.skipped = true;
-            press("Confirm Skip Button");
+            press(widget::kConfirmSkipButton);
         } else {
-            press("Keep Playing Button");
+            press(widget::kKeepPlayingButton);
         }
         return;
     }
-    if (buttons.count("Quit Button")) {
+    if (buttons.count(widget::kQuitButton)) {
         if (s.leaveGame) {
             s.level.quit = true;
             s.nextSetup = !Done();
-            press("Quit Button");
+            press(widget::kQuitButton);
         } else {
-            press("Resume Button");
+            press(widget::kResumeButton);
         }
         return;
     }
 
     const auto camera = Camera::Main();
     if (!camera || !GameManager::HasInstance() || GameManager::CurrentGameState() != GameState::InProgress ||
-        !buttons.count("Pause Button") || !s.level.running)
+        !buttons.count(widget::kPauseButton) || !s.level.running)
         return;  // a splash, a loading screen or a level's end: nothing to do but wait
     if (s.leaveGame) {
-        press("Pause Button");
+        press(widget::kPauseButton);
         return;
     }
     auto& board = GameManager::GameBoard();
@@ -340,7 +345,7 @@ void Decide() {
                 return;
             }
         }
-        if (press("Skip Level Button")) return;
+        if (press(widget::kSkipLevelButton)) return;
         // Timed: the clock runs out on its own.
         s.lastActionAt = Now();
         return;
