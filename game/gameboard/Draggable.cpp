@@ -40,13 +40,17 @@ void Draggable::DragStart() {
 }
 
 void Draggable::OnBeginDrag(PointerEventData&) {
+    if (!GameManager::LevelInPlay()) return;
     _isDragging = true;
     DragStart();
 }
 
-void Draggable::OnDrag(PointerEventData& eventData) { _tile->GetTransform().SetPosition(DragTarget(eventData.position)); }
+void Draggable::OnDrag(PointerEventData& eventData) {
+    if (_isDragging) _tile->GetTransform().SetPosition(DragTarget(eventData.position));
+}
 
 void Draggable::OnEndDrag(PointerEventData&) {
+    if (!_isDragging) return;
     _isDragging = false;
     Drop();
 }
@@ -81,7 +85,8 @@ void Draggable::Drop() {
     PlayerTile& tile = *_tile;
     const glm::vec3 above = tile.GetTransform().Position() + glm::vec3(0.0f, 10.0f, 0.0f);
     const auto hit = Physics::Raycast(Ray(above, {0.0f, -1.0f, 0.0f}), 100.0f, _raycastMask);
-    if (hit) {
+    // A tile still held when its level ends goes back to its slot: an ended level takes no match.
+    if (hit && GameManager::LevelInPlay()) {
         auto gameTile = hit->object->GetComponent<GameTile>();
         if (gameTile && !gameTile->IsMatched && tile.MatchesWith(*gameTile)) {
             OnDropped.Invoke(true, true);

@@ -4,17 +4,18 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/gameboard/Tile.h"
+#include "game/gameplay/GameManager.h"
 
 namespace tessarin {
 
 void Hotspot::Start() { _tile = Owner().GetComponentInParent<Tile>(); }
 
 void Hotspot::OnPointerClick(PointerEventData&) {
-    if (_tile && !_tile->IsMatched) OnClick.Invoke();
+    if (_tile && !_tile->IsMatched && GameManager::LevelInPlay()) OnClick.Invoke();
 }
 
 void Hotspot::OnEndDrag(PointerEventData& eventData) {
-    if (!_tile || _tile->IsMatched) return;
+    if (!_tile || _tile->IsMatched || !GameManager::LevelInPlay()) return;
     const float dx = eventData.position.x - eventData.pressPosition.x;
     const float dy = eventData.position.y - eventData.pressPosition.y;
     if (std::abs(dx) > std::abs(dy)) {

@@ -84,6 +84,7 @@ void GameManager::OnTryTileMatch() {
 
 void GameManager::CallLevelCompleted() {
     GameManager& manager = Instance();
+    if (!LevelInPlay()) return;
     const int gained = TilesMatched() + GemsCollected();
     ProgressManager::SetScore(ProgressManager::Score() + gained);
     ProgressManager::SetCurrentLevel(ProgressManager::CurrentLevel() + 1);
@@ -96,6 +97,7 @@ void GameManager::CallLevelCompleted() {
 
 void GameManager::FailLevel() {
     GameManager& manager = Instance();
+    if (!LevelInPlay()) return;
     ProgressManager::SetStrikes(ProgressManager::Strikes() + 1);
     ProgressManager::SetCurrentLevel(ProgressManager::CurrentLevel() + 1);
     ProgressManager::SetCurrentStreak(0);

@@ -35,6 +35,8 @@ public:
     Event<> OnLevelFailed;
 
     static GameState CurrentGameState() { return s_currentGameState; }
+    // The board takes drops, turns and mirrors only between a level's start and its end.
+    static bool LevelInPlay() { return s_currentGameState == GameState::InProgress; }
     static float GameTimer() { return s_gameTimer; }
     static void SetGameTimer(float seconds) { s_gameTimer = seconds; }
     static IMatrixGenerationStrategy& GenerationStrategy();
@@ -47,6 +49,8 @@ public:
 
     void InitializeGamePlay();
     void OnTryTileMatch();
+    // A level ends once: an end call for a level that has already ended (or not
+    // begun) changes nothing.
     static void CallLevelCompleted();
     static void CallGameOver();
     static void CallLevelSkip();

@@ -316,6 +316,7 @@ void InGameScene::Build() {
 
     // Level completed: a card and one of two celebrations, then the next level.
     auto completed = HiddenScreen(*screens, widget::kLevelCompletedScreen);
+    Backdrop("Level Completed Backdrop", *completed, kClear);
     auto completedCard = Card(*completed, widget::kLevelCompletedScreen, {820, 300}, "Level complete!");
     auto completedNote = Label("Level Completed Note", *completedCard, "Next level coming up", 36, kMuted);
     Place(*completedNote, {0.5f, 0.0f}, {0, 50}, {740, 60});
@@ -332,6 +333,7 @@ void InGameScene::Build() {
 
     // Level failed: a fading exclamation.
     auto failed = HiddenScreen(*screens, widget::kLevelFailedScreen);
+    Backdrop("Level Failed Backdrop", *failed, kClear);
     auto failedCard = Card(*failed, widget::kLevelFailedScreen, {820, 420}, "Level failed");
     auto exclamation = Panel("Exclamation", *failedCard, kDanger, 60.0f);
     Place(*exclamation, {0.5f, 0.0f}, {0, 130}, {120, 120});

@@ -30,6 +30,8 @@ inline const Color kAccent{1.0f, 0.78f, 0.30f, 1.0f};
 inline const Color kBar{0.07f, 0.08f, 0.16f, 0.72f};
 inline const Color kCard{0.11f, 0.12f, 0.24f, 1.0f};
 inline const Color kScrim{0.02f, 0.02f, 0.06f, 0.62f};
+// For a backdrop that takes the clicks but leaves the board in plain view.
+inline const Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 inline const Color kButton{0.22f, 0.44f, 0.86f, 1.0f};
 inline const Color kDanger{0.82f, 0.30f, 0.36f, 1.0f};
 

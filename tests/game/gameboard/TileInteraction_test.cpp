@@ -258,6 +258,7 @@ TEST(HotspotTest, EqualTravelIsVerticalAndShortDragsRaiseNothing) {
         glm::vec2 travel;
         const char* expected;
     } cases[] = {{{20, 20}, "up"}, {{-20, -20}, "down"}, {{21, 20}, "right"}, {{-21, 5}, "left"}, {{8, -9}, ""}};
+    GameManagerTestAccess::SetState(GameState::InProgress);  // areas answer only while a level is in play
     for (const auto& c : cases) {
         FrameLoop::Reset();
         auto tile = GameObject::Create("tile")->AddComponent<GameTile>();
