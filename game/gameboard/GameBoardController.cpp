@@ -45,6 +45,9 @@ glm::vec3 GameBoardController::RowPosition(GameObject& origin, int index, int am
 }
 
 void GameBoardController::CreateHoles(int amount) {
+    // The earlier level's markers go with its tiles; kept, they would pile up and show dark slots.
+    for (auto& hole : _holes)
+        if (hole) Destroy(hole->Owner());
     _holes.clear();
     for (int i = 0; i < amount; ++i) {
         auto hole = Instantiate(*_holeTemplate, &_holesParent->GetTransform());

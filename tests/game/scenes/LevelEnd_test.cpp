@@ -214,5 +214,33 @@ TEST_F(LevelEndTest, ASecondEndOfTheSameLevelChangesNothing) {
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
 }
 
+TEST_F(LevelEndTest, TheHolesHoldOnlyTheMarkersOfTheLevelInPlay) {
+    Rules(false, false, false);
+    Choose("Easiest");
+    auto holes = FindGameObject("Holes");
+    ASSERT_TRUE(holes);
+    for (int level = 1; level <= 10; ++level) {
+        if (level == 4) {
+            Click("Skip Level Button");  // a failure leaves its tiles unmatched
+            Click("Confirm Skip Button");
+        } else {
+            MatchEveryTile();
+        }
+        RunSeconds(3.0f);
+        ASSERT_EQ(GameManager::CurrentGameState(), GameState::InProgress) << "level " << level;
+        auto& board = GameManager::GameBoard();
+        std::set<const GameObject*> tiles;
+        for (const auto& tile : board.PlayerTiles()) tiles.insert(&tile->Owner());
+        const Transform& parent = holes->GetTransform();
+        ASSERT_EQ(parent.ChildCount(), 5u) << "after level " << level;
+        for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
+            auto marker = parent.GetChild(i).Owner().GetComponent<BoardHole>();
+            ASSERT_TRUE(marker);
+            EXPECT_TRUE(tiles.count(marker->TileTransform.Get())) << "a marker of an earlier level, after level " << level;
+        }
+    }
+    EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
+}
+
 }  // namespace
 }  // namespace tessarin
