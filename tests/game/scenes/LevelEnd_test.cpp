@@ -25,7 +25,7 @@ protected:
     }
     void Choose(const char* difficulty) {
         ToMenu();
-        Click(std::string(difficulty) + " Button");
+        Click(difficulty);
         RunSeconds(0.5f);
         auto& manager = GameManager::Instance();
         manager.OnLevelStarted.Add([this] { ++started; });
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(LevelEndTest, AWonLevelTakesNoDragTurnOrMirrorDuringTheCountdown) {
     Rules(true, true, false);
-    Choose("Easiest");
+    Choose(widget::kEasiestButton);
     const auto plan = TilePlanner::Plan(GameManager::GameBoard());
     ASSERT_EQ(plan.size(), 5u);
     Play(plan);
@@ -118,7 +118,7 @@ TEST_F(LevelEndTest, AWonLevelTakesNoDragTurnOrMirrorDuringTheCountdown) {
     EXPECT_EQ(Now(), won) << "the counters changed after the level was won";
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(turnsOrMirrors, 0);
-    ASSERT_TRUE(Shown("Level Completed")) << "every try fell within the countdown";
+    ASSERT_TRUE(Shown(widget::kLevelCompletedScreen)) << "every try fell within the countdown";
     for (std::size_t i = 0; i < patterns.size(); ++i) EXPECT_EQ(board.PlayerTiles()[i]->NodeMatrix(), patterns[i]) << i;
     EXPECT_EQ(Matched(), 5) << "the won level's tiles stay where they were matched";
 
@@ -132,12 +132,12 @@ TEST_F(LevelEndTest, AWonLevelTakesNoDragTurnOrMirrorDuringTheCountdown) {
 
 TEST_F(LevelEndTest, ASkippedLevelCannotBeWonDuringTheFailedCountdown) {
     Rules(false, false, false);
-    Choose("Easiest");
+    Choose(widget::kEasiestButton);
     const auto plan = TilePlanner::Plan(GameManager::GameBoard());
     ASSERT_EQ(plan.size(), 5u);
-    Click("Skip Level Button");
-    Click("Confirm Skip Button");
-    ASSERT_TRUE(Shown("Level Failed"));
+    Click(widget::kSkipLevelButton);
+    Click(widget::kConfirmSkipButton);
+    ASSERT_TRUE(Shown(widget::kLevelFailedScreen));
     const Counters skipped = Now();
     EXPECT_EQ(skipped.strikes, 1);
 
@@ -149,7 +149,7 @@ TEST_F(LevelEndTest, ASkippedLevelCannotBeWonDuringTheFailedCountdown) {
     EXPECT_EQ(Matched(), 0);
     TryEverything();
     EXPECT_EQ(Now(), skipped);
-    ASSERT_TRUE(Shown("Level Failed")) << "every try fell within the countdown";
+    ASSERT_TRUE(Shown(widget::kLevelFailedScreen)) << "every try fell within the countdown";
 
     SetStep(kStep);
     RunSeconds(2.6f);
@@ -162,7 +162,7 @@ TEST_F(LevelEndTest, ASkippedLevelCannotBeWonDuringTheFailedCountdown) {
 
 TEST_F(LevelEndTest, ATileHeldWhenTheClockRunsOutIsNotMatchedByItsDrop) {
     Rules(false, false, false);
-    Choose("Easy");
+    Choose(widget::kEasyButton);
     auto plan = TilePlanner::Plan(GameManager::GameBoard());
     ASSERT_EQ(plan.size(), 5u);
     const auto last = plan.back();
@@ -175,7 +175,7 @@ TEST_F(LevelEndTest, ATileHeldWhenTheClockRunsOutIsNotMatchedByItsDrop) {
     Drag(OnScreen(last.player->Owner()), OnScreen(last.game->Owner()), [] {
         GameManager::SetGameTimer(0.05f);
         RunSeconds(0.3f);
-        ASSERT_TRUE(Shown("Level Failed"));
+        ASSERT_TRUE(Shown(widget::kLevelFailedScreen));
     });
     EXPECT_EQ(GameManager::CurrentGameState(), GameState::Lose);
     EXPECT_EQ(completed, 0);
@@ -186,7 +186,7 @@ TEST_F(LevelEndTest, ATileHeldWhenTheClockRunsOutIsNotMatchedByItsDrop) {
     EXPECT_FALSE(last.player->IsMatched) << "the drop after the end went back to its slot";
     QuickFrames();
     TryEverything();
-    EXPECT_TRUE(Shown("Level Failed")) << "every try fell within the countdown";
+    EXPECT_TRUE(Shown(widget::kLevelFailedScreen)) << "every try fell within the countdown";
     EXPECT_EQ(GameManager::CurrentGameState(), GameState::Lose);
     EXPECT_EQ(completed, 0);
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
@@ -194,7 +194,7 @@ TEST_F(LevelEndTest, ATileHeldWhenTheClockRunsOutIsNotMatchedByItsDrop) {
 
 TEST_F(LevelEndTest, ASecondEndOfTheSameLevelChangesNothing) {
     Rules(false, false, false);
-    Choose("Easiest");
+    Choose(widget::kEasiestButton);
     using End = void (*)();
     const End win = [] { MatchEveryTile(); };
     const End ends[] = {win, GameManager::CallLevelSkip, GameManager::CallGameOver};
@@ -216,13 +216,13 @@ TEST_F(LevelEndTest, ASecondEndOfTheSameLevelChangesNothing) {
 
 TEST_F(LevelEndTest, TheHolesHoldOnlyTheMarkersOfTheLevelInPlay) {
     Rules(false, false, false);
-    Choose("Easiest");
+    Choose(widget::kEasiestButton);
     auto holes = FindGameObject("Holes");
     ASSERT_TRUE(holes);
     for (int level = 1; level <= 10; ++level) {
         if (level == 4) {
-            Click("Skip Level Button");  // a failure leaves its tiles unmatched
-            Click("Confirm Skip Button");
+            Click(widget::kSkipLevelButton);  // a failure leaves its tiles unmatched
+            Click(widget::kConfirmSkipButton);
         } else {
             MatchEveryTile();
         }
