@@ -95,9 +95,10 @@ void GameManager::CallLevelCompleted() {
     manager.OnLevelCompleted.Invoke();
 }
 
-void GameManager::FailLevel() {
+void GameManager::FailLevel(Failure why) {
     GameManager& manager = Instance();
     if (!LevelInPlay()) return;
+    s_lastFailure = why;
     ProgressManager::SetStrikes(ProgressManager::Strikes() + 1);
     ProgressManager::SetCurrentLevel(ProgressManager::CurrentLevel() + 1);
     ProgressManager::SetCurrentStreak(0);
@@ -108,8 +109,8 @@ void GameManager::FailLevel() {
         manager.OnLevelFailed.Invoke();
 }
 
-void GameManager::CallGameOver() { FailLevel(); }
-void GameManager::CallLevelSkip() { FailLevel(); }
+void GameManager::CallGameOver() { FailLevel(Failure::TimeUp); }
+void GameManager::CallLevelSkip() { FailLevel(Failure::Skipped); }
 
 void GameManager::CallQuit() {
     s_currentGameState = GameState::Lose;

@@ -35,6 +35,9 @@ public:
     Event<> OnLevelFailed;
 
     static GameState CurrentGameState() { return s_currentGameState; }
+    // How the last failed level ended, for the failed screen to say.
+    enum class Failure { TimeUp, Skipped };
+    static Failure LastFailure() { return s_lastFailure; }
     // The board takes drops, turns and mirrors only between a level's start and its end.
     static bool LevelInPlay() { return s_currentGameState == GameState::InProgress; }
     static float GameTimer() { return s_gameTimer; }
@@ -62,10 +65,11 @@ protected:
 private:
     friend class GameManagerTestAccess;
     static void SetCurrentGameState(GameState state) { s_currentGameState = state; }
-    static void FailLevel();
+    static void FailLevel(Failure why);
 
     static inline GameState s_currentGameState = GameState::Init;
     static inline float s_gameTimer = 0.0f;
+    static inline Failure s_lastFailure = Failure::TimeUp;
     static inline Ref<GameManager> s_instance;
 };
 

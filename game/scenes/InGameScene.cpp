@@ -396,7 +396,7 @@ void InGameScene::Build() {
     hud.skip->OnClick.Add([&skipScreen] { skipScreen.SetActive(true); });
 
     // Settings open from the pause screen and return to it.
-    const auto settings = SettingsScreen::Build(*screens, mixer, sounds);
+    const auto settings = SettingsScreen::Build(*screens, mixer, sounds, true);
     GameObject& settingsScreen = *settings.screen;
     openSettings->OnClick.Add([&pauseScreen, &settingsScreen] {
         pauseScreen.SetActive(false);
@@ -437,7 +437,11 @@ void InGameScene::Build() {
         completedScreen.SetActive(true);
         levelCompleted->Play();
     });
-    manager.OnLevelFailed.Add([&failedScreen] { failedScreen.SetActive(true); });
+    const Ref<Text> failedTitle = failedCard->Owner().GetComponentInChildren<Text>(true);
+    manager.OnLevelFailed.Add([&failedScreen, failedTitle] {
+        failedTitle->SetText(GameManager::LastFailure() == GameManager::Failure::Skipped ? "Level skipped" : "Time's up");
+        failedScreen.SetActive(true);
+    });
     manager.OnGameOver.Add([&gameOverScreen, finalScore, gameOverSound] {
         finalScore->SetText("Score " + std::to_string(ProgressManager::Score()));
         gameOverScreen.SetActive(true);

@@ -157,7 +157,7 @@ Ref<GameObject> BuildMenu(GameObject& root, const std::shared_ptr<AudioMixer>& m
     // Overlays last, so they open above everything else on the menu.
     auto help = BuildHelp(*canvas, sounds);
     helpButton->OnClick.Add([help] { help->SetActive(true); });
-    auto settings = SettingsScreen::Build(*canvas, mixer, sounds).screen;
+    auto settings = SettingsScreen::Build(*canvas, mixer, sounds, false).screen;
     settingsButton->OnClick.Add([settings] { settings->SetActive(true); });
 
     auto menu = container.AddComponent<MainMenuUI>();

@@ -18,7 +18,7 @@ namespace tessarin::SettingsScreen {
 using namespace UiKit;
 
 Parts Build(Component& parent, const std::shared_ptr<AudioMixer>& mixer,
-                      const std::shared_ptr<const SoundEffectCollection>& sounds) {
+            const std::shared_ptr<const SoundEffectCollection>& sounds, bool inGame) {
     auto screen = Backdrop(widget::kSettingsScreen, parent, kScrim);
     GameObject& object = screen->Owner();
     object.SetActive(false);
@@ -50,8 +50,11 @@ Parts Build(Component& parent, const std::shared_ptr<AudioMixer>& mixer,
     auto holes = MakeToggle(widget::kExtraHolesToggle, *grid, "Extra holes");
     auto zoom = MakeToggle(widget::kZoomToggle, *grid, "Near camera");
 
-    auto changes = Label(widget::kChangesLabel, *card, "Rule changes start with the next level", 30, kAccent);
-    Place(*changes, {0.5f, 0.0f}, {0, 150}, {800, 50});
+    Ref<Text> changes;
+    if (inGame) {
+        changes = Label(widget::kChangesLabel, *card, "Rule changes start with the next level", 30, kAccent);
+        Place(*changes, {0.5f, 0.0f}, {0, 150}, {800, 50});
+    }
 
     auto done = MakeButton(widget::kSettingsDone, *card, "Done", sounds);
     Place(*done, {0.5f, 0.0f}, {0, 40}, {300, 90});
@@ -65,7 +68,7 @@ Parts Build(Component& parent, const std::shared_ptr<AudioMixer>& mixer,
     settings->_tileFlipToggle = flip;
     settings->_tileRotateToggle = rotate;
     settings->_extraHolesToggle = holes;
-    settings->_changesLabel = &changes->Owner();
+    if (changes) settings->_changesLabel = &changes->Owner();
     return {&object, done};
 }
 

@@ -20,9 +20,11 @@ struct Parts {
     Ref<Button> done;
 };
 
-// Built hidden; shown by activating it, closed by its Done button.
+// Built hidden; shown by activating it, closed by its Done button. Only in a
+// game does it say that rule changes wait for the next level: on the menu no
+// level runs.
 Parts Build(Component& parent, const std::shared_ptr<AudioMixer>& mixer,
-                      const std::shared_ptr<const SoundEffectCollection>& sounds);
+            const std::shared_ptr<const SoundEffectCollection>& sounds, bool inGame);
 
 }  // namespace SettingsScreen
 }  // namespace tessarin

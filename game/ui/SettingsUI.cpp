@@ -29,7 +29,7 @@ void SettingsUI::OnEnable() {
     if (_musicVolumeSlider) _musicVolumeSlider->SetValue(UserPreferences::MusicVolume());
     if (_sfxVolumeSlider) _sfxVolumeSlider->SetValue(UserPreferences::SfxVolume());
 
-    _changesLabel->SetActive(false);
+    if (_changesLabel) _changesLabel->SetActive(false);
     _currentFlipEnabled = UserPreferences::FlipRuleEnabled();
     _tileFlipToggle->SetIsOn(_currentFlipEnabled);
     _currentRotateEnabled = UserPreferences::RotateRuleEnabled();
@@ -44,6 +44,7 @@ void SettingsUI::OnEnable() {
 void SettingsUI::OnDisable() { Time::SetTimeScale(1.0f); }
 
 void SettingsUI::Update() {
+    if (!_changesLabel) return;
     const bool changed = UserPreferences::FlipRuleEnabled() != _currentFlipEnabled ||
                          UserPreferences::RotateRuleEnabled() != _currentRotateEnabled ||
                          UserPreferences::ExtraHolesRuleEnabled() != _currentExtraHolesEnabled;

@@ -24,6 +24,7 @@ public:
     Ref<Toggle> _tileFlipToggle;
     Ref<Toggle> _tileRotateToggle;
     Ref<Toggle> _extraHolesToggle;
+    // Unset where no level runs (the menu): nothing to tell.
     Ref<GameObject> _changesLabel;
 
 protected:

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/gameboard/TilePlanner.h"
 #include "game/gameboard/BoardHole.h"
@@ -240,6 +241,45 @@ TEST_F(LevelEndTest, TheHolesHoldOnlyTheMarkersOfTheLevelInPlay) {
         }
     }
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
+}
+
+TEST_F(LevelEndTest, TheFailedCardSaysWhetherTheLevelWasSkippedOrRanOutOfTime) {
+    const auto title = [] { return FindGameObject("Level Failed Title")->GetComponent<Text>()->GetText(); };
+    Choose(widget::kEasiestButton);
+    Click(widget::kSkipLevelButton);
+    Click(widget::kConfirmSkipButton);
+    ASSERT_TRUE(Shown(widget::kLevelFailedScreen));
+    EXPECT_EQ(title(), "Level skipped");
+    RunSeconds(2.6f);
+
+    // The clock of a timed game, on the same card.
+    Click(widget::kPauseButton);
+    Click(widget::kQuitButton);
+    Frames(2);
+    Click(widget::kEasyButton);
+    RunSeconds(1.0f);  // the clock is set after the level's first moments
+    GameManager::SetGameTimer(0.05f);
+    RunSeconds(0.3f);
+    ASSERT_TRUE(Shown(widget::kLevelFailedScreen));
+    EXPECT_EQ(title(), "Time's up");
+    EXPECT_EQ(ProgressManager::Strikes(), 1) << "the same strike";
+    EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
+}
+
+TEST_F(LevelEndTest, TheMenusSettingsSayNothingOfTheNextLevel) {
+    ToMenu();
+    Click(widget::kSettingsButton);
+    ASSERT_TRUE(Shown(widget::kSettingsScreen));
+    Click(widget::kMirrorToggle);
+    Frames(1);
+    EXPECT_FALSE(Shown(widget::kChangesLabel)) << "no level runs under the menu";
+    Click(widget::kSettingsDone);
+    Click(widget::kEasiestButton);
+    Click(widget::kPauseButton);
+    Click(widget::kSettingsButton);
+    Click(widget::kMirrorToggle);
+    Frames(1);
+    EXPECT_TRUE(Shown(widget::kChangesLabel)) << "in a game the line says when the change counts";
 }
 
 }  // namespace
