@@ -87,7 +87,13 @@ void TestHook::Install(const std::string& file) {
     FrameLoop::AddHook(
         FrameStage::AfterFrame,
         [file] {
-            if (Time::FrameCount() % 5 != 0) return;
+            // Every few frames, and on every change of state or level, so a reader polling a slow
+            // game still sees a screen that shows only briefly, such as the level-completed one.
+            static std::pair<GameState, int> shown{GameState::Init, -1};
+            const std::pair<GameState, int> now{GameManager::CurrentGameState(),
+                                                ProgressManager::HasInstance() ? ProgressManager::CurrentLevel() : -1};
+            if (Time::FrameCount() % 5 != 0 && now == shown) return;
+            shown = now;
             const std::string temporary = file + ".tmp";
             {
                 std::ofstream out(temporary, std::ios::trunc);
