@@ -86,14 +86,9 @@ std::string TestHook::Describe() {
 void TestHook::Install(const std::string& file) {
     FrameLoop::AddHook(
         FrameStage::AfterFrame,
+        // Every frame: a test that waits for the game's frames between the steps of a drag needs
+        // each one, and a screen shown briefly (the level-completed one) is never skipped.
         [file] {
-            // Every few frames, and on every change of state or level, so a reader polling a slow
-            // game still sees a screen that shows only briefly, such as the level-completed one.
-            static std::pair<GameState, int> shown{GameState::Init, -1};
-            const std::pair<GameState, int> now{GameManager::CurrentGameState(),
-                                                ProgressManager::HasInstance() ? ProgressManager::CurrentLevel() : -1};
-            if (Time::FrameCount() % 5 != 0 && now == shown) return;
-            shown = now;
             const std::string temporary = file + ".tmp";
             {
                 std::ofstream out(temporary, std::ios::trunc);

@@ -1,6 +1,6 @@
 #pragma once
 // For tests that play the real executable from outside (TESSARIN_TEST_HOOK=FILE):
-// every few frames the file is rewritten with where the usable buttons and the
+// every frame the file is rewritten with where the usable buttons and the
 // tiles are on screen, in window pixels from the top left, as a player sees them.
 #include <string>
 
