@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
         window.width = options.width;
         window.height = options.height;
         window.vsync = !options.headless;
+        window.icon = "icons/tessarin-128";
         Window::Open(window);
     } catch (const std::runtime_error& failure) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), failure.what());

@@ -6,16 +6,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/TextureLoader.h"
 #include "engine/core/Application.h"
+#include "engine/core/Errors.h"
 #include "engine/input/Input.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 
 namespace tessarin {
 namespace {
@@ -77,6 +83,27 @@ SDL_GLContext CreateContext(SDL_Window* window) {
     return context;
 }
 
+// A window without its icon still plays: the failure is said once.
+void SetIcon(SDL_Window* window, const std::string& resourcePath) {
+    try {
+        const std::filesystem::path file = Assets::PathOf(resourcePath, ".png");
+        const auto picture = TextureLoader::FromPngBytes(Assets::ReadText(file), file.string());
+        // Textures keep the bottom row first; SDL wants the top row first.
+        const int width = picture->Width(), height = picture->Height();
+        const std::size_t row = static_cast<std::size_t>(width) * 4;
+        std::vector<std::uint8_t> pixels(picture->Pixels().size());
+        for (int y = 0; y < height; ++y)
+            std::copy_n(&picture->Pixels()[static_cast<std::size_t>(height - 1 - y) * row], row, &pixels[static_cast<std::size_t>(y) * row]);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, static_cast<int>(row),
+                                                                  SDL_PIXELFORMAT_RGBA32);
+        if (!surface) throw AssetError(file.string() + ": " + SDL_GetError());
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    } catch (const AssetError& failure) {
+        Log::Warning(std::string("window icon: ") + failure.what());
+    }
+}
+
 }  // namespace
 
 glm::ivec2 Window::DefaultSize() {
@@ -125,6 +152,7 @@ void Window::Open(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Fail("cannot open an OpenGL 3.3 window");
     }
+    if (!options.icon.empty()) SetIcon(w.window, options.icon);
     dl_iterate_phdr(PinDriver, nullptr);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     GraphicsDevice::ContextCreated();

@@ -17,6 +17,7 @@ struct WindowOptions {
     int width = 0;  // 0: the default size
     int height = 0;
     std::string title = "Tessarin";
+    std::string icon;  // resource path of a PNG for the window's icon; empty: the desktop's default
     bool fullscreen = false;
     bool vsync = true;
     int samples = 4;  // multisampling of the window's picture; 0 for none

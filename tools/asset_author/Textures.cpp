@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "Themes.h"
@@ -138,7 +139,58 @@ glm::vec4 SparklePainter(glm::vec2 uv) {
     return {1.0f, 1.0f, 1.0f, glm::clamp(glow + rays + diagonals, 0.0f, 1.0f)};
 }
 
+// Rounded box distance: negative inside, in the units of p.
+float RoundBox(glm::vec2 p, glm::vec2 half, float radius) {
+    const glm::vec2 q = glm::abs(p) - half + radius;
+    return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+// A player tile seen from the front: a Lagoon frame with three by three holes,
+// an L of gems showing through four of them. `size` sets the edge softness, a
+// pixel wide at every size, so small icons stay crisp.
+Painter IconPainter(int size) {
+    const Theme& theme = Themes()[1];
+    const GemLook* gems[] = {&Gems()[1], &Gems()[2], &Gems()[1], &Gems()[5]};
+    const glm::ivec2 gemCells[] = {{0, 0}, {0, 1}, {0, 2}, {1, 2}};
+    const float pixel = 2.0f / static_cast<float>(size);
+    return [=](glm::vec2 uv) {
+        const glm::vec2 p = (uv - 0.5f) * 2.0f;  // -1..1, y down
+        const float frame = RoundBox(p, glm::vec2(0.88f), 0.24f);
+        const float shadow = RoundBox(p - glm::vec2(0.02f, 0.05f), glm::vec2(0.88f), 0.24f);
+        glm::vec4 out(theme.shade, 0.45f * (1.0f - glm::smoothstep(-0.02f, 0.08f, shadow)));
+        if (frame > pixel) return out;
+        // The frame: lit from the upper left, its rim in the wall colour.
+        const float lightness = glm::clamp(0.6f - 0.25f * (p.x + p.y), 0.0f, 1.0f);
+        glm::vec3 color = glm::mix(theme.plateDark, theme.plateLight, lightness);
+        color = glm::mix(color, theme.wall, glm::smoothstep(-0.1f, -0.02f, frame) * 0.8f);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column) {
+                const glm::vec2 centre(static_cast<float>(column - 1) * 0.52f, static_cast<float>(row - 1) * 0.52f);
+                const glm::vec2 local = p - centre;
+                const float hole = RoundBox(local, glm::vec2(0.2f), 0.07f);
+                if (hole > pixel) continue;
+                // The game tile behind: dark at the top edge of the hole, where the frame shades it.
+                glm::vec3 inside = glm::mix(theme.wall * 0.55f, theme.chainTop, glm::smoothstep(-0.2f, 0.2f, local.y) * 0.6f);
+                for (int g = 0; g < 4; ++g) {
+                    if (gemCells[g] != glm::ivec2(column, row)) continue;
+                    const glm::vec2 q = local / 0.17f;
+                    const float oct = std::max(std::max(std::abs(q.x), std::abs(q.y)), (std::abs(q.x) + std::abs(q.y)) * 0.7071f / 0.92f);
+                    const glm::vec4 gem = GemPainter(*gems[g])(q * 0.5f + 0.5f);
+                    inside = glm::mix(inside, glm::vec3(gem), 1.0f - glm::smoothstep(1.0f - pixel / 0.17f, 1.0f, oct));
+                }
+                color = glm::mix(color, inside, 1.0f - glm::smoothstep(-pixel, pixel, hole));
+            }
+        const float coverage = 1.0f - glm::smoothstep(-pixel, pixel, frame);
+        return glm::mix(out, glm::vec4(color, 1.0f), coverage);
+    };
+}
+
 }  // namespace
+
+void WriteIcons(const std::filesystem::path& assets) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
+        WritePng(assets / "icons" / ("tessarin-" + std::to_string(size) + ".png"), size, IconPainter(size));
+}
 
 void WriteTextures(const std::filesystem::path& assets) {
     int seed = 11;

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     try {
         author::WriteMeshes(assets);
         author::WriteTextures(assets);
+        author::WriteIcons(assets);
         author::WriteRecords(assets);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s: %s\n", argv[0], failure.what());
