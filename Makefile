@@ -3,23 +3,32 @@
 # make fuzz: build the parser fuzz targets with clang and run each FUZZ_SECONDS (600).
 # make bench: build a release, run every benchmark, print each figure against its baseline.
 # make soak: the automatic player through SOAK_LEVELS (2000) levels of the sanitizer build.
+# make install: the release build under PREFIX (/usr/local), staged in DESTDIR if set; make uninstall removes it.
+# make package: a Debian package of the same files in build/release/package/.
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
+PREFIX ?= /usr/local
 
-.PHONY: play test build-release build-asan bench fuzz soak deps clean
+.PHONY: play test configure-release build-game build-release build-asan bench fuzz soak install uninstall package deps clean
 
 deps:
 	@bash scripts/install-deps
 
-build-release: deps
+configure-release: deps
 	cmake --preset release -DTESSARIN_WERROR=$(WERROR) >/dev/null
+
+# Only the game: the tests and benchmarks are built by the targets that run them.
+build-game: configure-release
+	cmake --build --preset release -j $(JOBS) --target tessarin
+
+build-release: configure-release
 	cmake --build --preset release -j $(JOBS)
 
 build-asan: deps
 	cmake --preset asan -DTESSARIN_WERROR=$(WERROR) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
-play: build-release
+play: build-game
 	./build/release/tessarin $(ARGS)
 
 test: build-asan
@@ -33,6 +42,16 @@ soak: build-asan
 
 fuzz: deps
 	@JOBS=$(JOBS) bash scripts/fuzz
+
+install: build-game
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# What the last make install wrote, as its manifest lists it; give the same DESTDIR.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=build/release/install_manifest.txt -P dist/Uninstall.cmake
+
+package: build-game
+	cd build/release && cpack
 
 clean:
 	rm -rf build

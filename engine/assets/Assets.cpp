@@ -11,6 +11,11 @@
 #include "engine/core/Errors.h"
 #include "engine/render/Shader.h"
 
+// The data folder relative to the executable's folder, as installed.
+#ifndef TESSARIN_INSTALLED_ASSETS
+#define TESSARIN_INSTALLED_ASSETS "../share/tessarin"
+#endif
+
 namespace tessarin {
 namespace {
 
@@ -24,12 +29,30 @@ std::map<std::string, nlohmann::json>& JsonCache() {
     return cache;
 }
 
+// An installed copy keeps its data beside the executable (bin/../share/tessarin),
+// wherever it was installed to; a build tree has none there and reads the
+// source tree it was built from. With neither, the installed place, so errors
+// name where the files should be.
+std::filesystem::path DefaultRoot() {
+    static const std::filesystem::path root = [] {
+        std::error_code error;
+        const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+        const std::filesystem::path installed =
+            error ? std::filesystem::path(TESSARIN_DEFAULT_ASSETS)
+                  : (executable.parent_path() / TESSARIN_INSTALLED_ASSETS).lexically_normal();
+        if (std::filesystem::is_directory(installed, error)) return installed;
+        if (std::filesystem::is_directory(TESSARIN_DEFAULT_ASSETS, error)) return std::filesystem::path(TESSARIN_DEFAULT_ASSETS);
+        return installed;
+    }();
+    return root;
+}
+
 }  // namespace
 
 std::filesystem::path Assets::Root() {
     if (!RootOverride().empty()) return RootOverride();
     if (const char* env = std::getenv("TESSARIN_ASSETS"); env && *env) return env;
-    return TESSARIN_DEFAULT_ASSETS;
+    return DefaultRoot();
 }
 
 void Assets::SetRoot(std::filesystem::path root) {

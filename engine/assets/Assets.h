@@ -14,7 +14,8 @@ namespace tessarin {
 
 class Assets {
 public:
-    // TESSARIN_ASSETS if set, else the project's assets/ folder.
+    // TESSARIN_ASSETS if set, else share/tessarin beside the executable's bin/
+    // folder when installed, else the source tree's assets/ folder.
     static std::filesystem::path Root();
     static void SetRoot(std::filesystem::path root);
 
