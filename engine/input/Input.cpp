@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/core/Application.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 
 namespace tessarin {
 namespace {
@@ -25,6 +27,7 @@ struct InputState {
     std::array<bool, 3> buttonsDown{};
     std::array<bool, 3> buttonsUp{};
     std::set<std::int32_t> keys, keysDown, keysUp;
+    std::set<PadButton> pad, padDown;
     std::vector<Touch> touches;
     std::vector<PendingTouch> pending;        // parallel to touches
     std::map<SDL_FingerID, int> fingerIds;    // SDL finger -> our small id
@@ -36,6 +39,80 @@ struct InputState {
 InputState& S() {
     static InputState state;
     return state;
+}
+
+// Open controllers by joystick instance id; they stay open through Reset.
+std::map<SDL_JoystickID, SDL_GameController*>& Controllers() {
+    static std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    return controllers;
+}
+
+std::optional<PadButton> PadButtonOf(std::uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        default: return std::nullopt;
+    }
+}
+
+// The key a pad button stands in for, or 0.
+std::int32_t KeyOf(PadButton button) {
+    switch (button) {
+        case PadButton::DpadUp: return SDLK_UP;
+        case PadButton::DpadDown: return SDLK_DOWN;
+        case PadButton::DpadLeft: return SDLK_LEFT;
+        case PadButton::DpadRight: return SDLK_RIGHT;
+        case PadButton::A: return SDLK_RETURN;
+        case PadButton::B:
+        case PadButton::Start: return SDLK_ESCAPE;
+        default: return 0;
+    }
+}
+
+void KeyDown(std::int32_t key) {
+    S().keys.insert(key);
+    S().keysDown.insert(key);
+}
+
+void KeyUp(std::int32_t key) {
+    S().keys.erase(key);
+    S().keysUp.insert(key);
+}
+
+void ControllerAdded(int deviceIndex) {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 || !SDL_IsGameController(deviceIndex)) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (Controllers().count(id) != 0) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        Log::Warning(std::string("cannot open game controller ") + std::to_string(deviceIndex) + ": " + SDL_GetError());
+        return;
+    }
+    Controllers()[id] = controller;
+    const char* name = SDL_GameControllerName(controller);
+    Log::Info(std::string("game controller connected: ") + (name ? name : "unnamed"));
+}
+
+void ControllerRemoved(SDL_JoystickID id) {
+    const auto it = Controllers().find(id);
+    if (it == Controllers().end()) return;
+    SDL_GameControllerClose(it->second);
+    Controllers().erase(it);
+    // Whatever it held is let go.
+    for (const PadButton button : std::set<PadButton>(S().pad)) {
+        S().pad.erase(button);
+        if (const std::int32_t key = KeyOf(button)) KeyUp(key);
+    }
 }
 
 int ButtonIndex(std::uint8_t sdlButton) {
@@ -89,6 +166,7 @@ void BeginFrame() {
     s.buttonsUp.fill(false);
     s.keysDown.clear();
     s.keysUp.clear();
+    s.padDown.clear();
     // Ended and cancelled touches were seen for one frame; now they go.
     for (std::size_t i = s.touches.size(); i-- > 0;) {
         const TouchPhase phase = s.touches[i].phase;
@@ -172,6 +250,16 @@ bool Input::GetKey(std::int32_t key) { return S().keys.count(key) != 0; }
 bool Input::GetKeyDown(std::int32_t key) { return S().keysDown.count(key) != 0; }
 bool Input::GetKeyUp(std::int32_t key) { return S().keysUp.count(key) != 0; }
 
+bool Input::UseKeyDown(std::int32_t key) { return S().keysDown.erase(key) != 0; }
+
+bool Input::GetPadButton(PadButton button) { return S().pad.count(button) != 0; }
+bool Input::GetPadButtonDown(PadButton button) { return S().padDown.count(button) != 0; }
+
+void Input::CloseControllers() {
+    for (const auto& [id, controller] : Controllers()) SDL_GameControllerClose(controller);
+    Controllers().clear();
+}
+
 void Input::SetScreenSize(glm::ivec2 pixels) { S().screen = pixels; }
 glm::ivec2 Input::ScreenSize() { return S().screen; }
 
@@ -221,13 +309,28 @@ void Input::Apply(const SDL_Event& event) {
         case SDL_FINGERUP: FingerUp(event.tfinger); break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
-            s.keys.insert(event.key.keysym.sym);
-            s.keysDown.insert(event.key.keysym.sym);
+            KeyDown(event.key.keysym.sym);
             break;
-        case SDL_KEYUP:
-            s.keys.erase(event.key.keysym.sym);
-            s.keysUp.insert(event.key.keysym.sym);
+        case SDL_KEYUP: KeyUp(event.key.keysym.sym); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const auto button = PadButtonOf(event.cbutton.button);
+            if (!button) break;
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            if ((s.pad.count(*button) != 0) == down) break;
+            const std::int32_t key = KeyOf(*button);
+            if (down) {
+                s.pad.insert(*button);
+                s.padDown.insert(*button);
+                if (key) KeyDown(key);
+            } else {
+                s.pad.erase(*button);
+                if (key) KeyUp(key);
+            }
             break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: ControllerAdded(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: ControllerRemoved(event.cdevice.which); break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
@@ -257,6 +360,7 @@ void Input::CancelAll() {
             s.touches[i].phase = TouchPhase::Canceled;
     }
     s.keys.clear();
+    s.pad.clear();
 }
 
 void Input::Reset() {

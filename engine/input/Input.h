@@ -14,6 +14,9 @@ namespace tessarin {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// A game controller's buttons, by their place on the pad (SDL's game controller layout).
+enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight };
+
 struct Touch {
     int fingerId = 0;  // small, stable while the finger is down
     glm::vec2 position{0.0f};
@@ -34,10 +37,21 @@ public:
     static const Touch& GetTouch(int index);
     static const std::vector<Touch>& Touches();
 
-    // SDL key codes (SDLK_*).
+    // SDL key codes (SDLK_*). A game controller's d-pad stands in for the
+    // arrow keys, its A button for Return and its B and Start buttons for
+    // Escape, so every screen that answers the keys answers the pad too.
     static bool GetKey(std::int32_t key);
     static bool GetKeyDown(std::int32_t key);
     static bool GetKeyUp(std::int32_t key);
+    // Takes this frame's press of `key`: true once, and GetKeyDown reports it
+    // no more this frame (a tile held by the keyboard takes Escape before the pause does).
+    static bool UseKeyDown(std::int32_t key);
+
+    // Any game controller; every connected one is opened when it appears.
+    static bool GetPadButton(PadButton button);
+    static bool GetPadButtonDown(PadButton button);
+    // Closes the open controllers (before their SDL subsystem goes).
+    static void CloseControllers();
 
     // Fallback size for events that name no window (set by the window).
     static void SetScreenSize(glm::ivec2 pixels);

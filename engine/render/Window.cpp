@@ -34,6 +34,7 @@ struct WindowState {
     std::map<std::uint64_t, Window::EventListener> listeners;
     std::uint64_t nextListener = 0;
     bool drawing = true;
+    bool controllers = false;  // the game controller subsystem was started with the window
 };
 
 WindowState& W() {
@@ -158,6 +159,9 @@ void Window::Open(const WindowOptions& options) {
     GraphicsDevice::ContextCreated();
     Application::ApplySleepTimeout();
     Log::Info("graphics: " + GraphicsDevice::Description());
+    // Controllers are a convenience: without them the game plays on as before.
+    w.controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!w.controllers) Log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
     JoinFrameLoop();
 }
 
@@ -169,6 +173,11 @@ void Window::Close() {
     w.renderHook = 0;
     w.inputListener = 0;
     if (!w.window) return;
+    if (w.controllers) {
+        Input::CloseControllers();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        w.controllers = false;
+    }
     GraphicsDevice::ContextDestroyed();
     SDL_GL_DeleteContext(w.context);
     SDL_DestroyWindow(w.window);

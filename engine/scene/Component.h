@@ -34,6 +34,8 @@ public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return _enabledState; }
+    // Its Start has run (it runs before the first Update).
+    bool Started() const { return _started; }
 
     template <typename T>
     Ref<T> GetComponent() const;
