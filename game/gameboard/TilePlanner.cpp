@@ -59,13 +59,13 @@ std::optional<std::vector<TilePlanner::Tap>> TilePlanner::Taps(const Matrix& hol
     return std::nullopt;
 }
 
-std::vector<TilePlanner::Move> TilePlanner::Plan(GameBoardController& board) {
+std::vector<TilePlanner::Move> TilePlanner::Plan(GameBoardController& board, bool everyTile) {
     std::vector<Ref<PlayerTile>> players;
     std::vector<Ref<GameTile>> games;
     for (auto& player : board.PlayerTiles())
-        if (player && !player->IsMatched) players.push_back(player);
+        if (player && (everyTile || !player->IsMatched)) players.push_back(player);
     for (auto& game : board.GameTiles())
-        if (game && !game->IsMatched) games.push_back(game);
+        if (game && (everyTile || !game->IsMatched)) games.push_back(game);
     if (players.empty() || games.size() < players.size()) return {};
 
     // cost[p][g]: the taps that make player tile p fit game tile g, with the areas p has.

@@ -29,7 +29,9 @@ public:
     // Pairing greedily can strand a tile whose only fit another tile took, so
     // every assignment is weighed (five tiles at most). Empty when there is
     // no free tile or no assignment works.
-    static std::vector<Move> Plan(GameBoardController& board);
+    // With `everyTile`, matched tiles are paired too, as if all lay free: where
+    // each belongs when the tiles matched so far leave the others nowhere to go.
+    static std::vector<Move> Plan(GameBoardController& board, bool everyTile = false);
     // What to do first: a move that needs no taps if there is one.
     static std::optional<Move> Next(const std::vector<Move>& plan);
 

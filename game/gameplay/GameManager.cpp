@@ -47,6 +47,8 @@ int GameManager::GemsCollected() {
     return gems;
 }
 
+int GameManager::LevelScore() { return TilesMatched() + GemsCollected() - Instance().HintPenalty; }
+
 void GameManager::InitializeGamePlay() {
     for (TaskId task : RunningGameRulesCoroutines)
         if (task != 0) StopTask(task);
@@ -68,6 +70,7 @@ void GameManager::InitializeGamePlay() {
     GameRulesList.push_back(std::make_unique<ShuffleTilesAtStart>());
 
     board.CreateTiles(5, GenerationStrategy(), ProgressManager::NodeCount());
+    HintPenalty = 0;
 
     for (auto& rule : GameRulesList) rule->StartExecution();
     for (auto& rule : GameRulesList) RunningGameRulesCoroutines.push_back(StartTask(rule->CoRoutine(), "rule"));
@@ -85,7 +88,8 @@ void GameManager::OnTryTileMatch() {
 void GameManager::CallLevelCompleted() {
     GameManager& manager = Instance();
     if (!LevelInPlay()) return;
-    const int gained = TilesMatched() + GemsCollected();
+    // Hints take a tile's points at most once each, but never more than the level earns.
+    const int gained = std::max(0, LevelScore());
     ProgressManager::SetScore(ProgressManager::Score() + gained);
     ProgressManager::SetCurrentLevel(ProgressManager::CurrentLevel() + 1);
     ProgressManager::SetCurrentStreak(ProgressManager::CurrentStreak() + 1);

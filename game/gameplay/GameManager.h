@@ -33,6 +33,8 @@ public:
     Event<> OnGameOver;
     Event<> OnLevelCompleted;
     Event<> OnLevelFailed;
+    // Points the level's hints have taken; its completion scores that much less.
+    int HintPenalty = 0;
 
     static GameState CurrentGameState() { return s_currentGameState; }
     // How the last failed level ended, for the failed screen to say.
@@ -46,6 +48,8 @@ public:
 
     static int TilesMatched();
     static int GemsCollected();
+    // What the level has earned so far: its matched tiles and their gems, less its hints.
+    static int LevelScore();
     static GameBoardController& GameBoard();
     static GameManager& Instance();
     static bool HasInstance() { return s_instance != nullptr; }

@@ -23,6 +23,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/audio/SoundEffectCollection.h"
@@ -30,6 +31,8 @@
 #include "game/audio/TimerSound.h"
 #include "game/gameboard/BoardHole.h"
 #include "game/gameboard/GameBoardController.h"
+#include "game/gameboard/KeyboardPlay.h"
+#include "game/gameboard/TileHint.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KeyCodes.h"
 #include "game/gameplay/ProgressManager.h"
@@ -187,13 +190,14 @@ struct Hud {
     Ref<TimerSound> timerSound;
     Ref<Button> pause;
     Ref<Button> skip;
+    Ref<Button> hint;
 };
 
 Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<const SoundEffectCollection>& sounds) {
     auto canvas = MakeCanvas("In-Game Display", 0);
     canvas->Owner().AddComponent<CanvasGroup>();
     auto ui = canvas->Owner().AddComponent<InGameUI>();
-    Hud hud{ui, nullptr, nullptr, nullptr};
+    Hud hud{ui, nullptr, nullptr, nullptr, nullptr};
 
     auto fader = Backdrop("Fader", *canvas, {0.09f, 0.11f, 0.23f, 1.0f});
     fader->RaycastTarget = false;
@@ -280,6 +284,11 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
     ui->_extraHolesRule = RuleChip(*bottom, "Holes", -40);
     ui->_flipRule = RuleChip(*bottom, "Mirror", -230);
     ui->_rotateRule = RuleChip(*bottom, "Turn", -420);
+    // Its label states what the next hint costs.
+    hud.hint = MakeButton("Hint Button", *bottom, "Hint", sounds, {0.24f, 0.52f, 0.58f, 1.0f});
+    Place(*hud.hint, {0.5f, 0.5f}, {0, 0}, {240, 88});
+    // The arrows, Tab and Enter play the board in a level; these have their own keys.
+    for (Button* button : {hud.pause.Get(), hud.skip.Get(), hud.hint.Get()}) button->Navigation = Selectable::NavigationMode::None;
     return hud;
 }
 
@@ -414,6 +423,24 @@ void InGameScene::Build() {
     auto escape = pauseUiRoot.AddComponent<KeyShortcut>();
     escape->Key = KeyCodes::Escape;
     escape->Action = openPause;
+
+    // Keyboard and controller play, and the hint; both leave the board alone while a screen is over it.
+    GameObject& boardObject = board.manager->Owner();
+    auto keyboard = boardObject.AddComponent<KeyboardPlay>();
+    keyboard->_board = board.board;
+    keyboard->_screens = &screens->Owner();
+    auto hint = boardObject.AddComponent<TileHint>();
+    hint->_keyboard = keyboard;
+    hint->_button = hud.hint;
+    hint->_label = hud.hint->Owner().GetComponentInChildren<Text>();
+    // S asks to skip, as the skip button does, where the level can be skipped.
+    const Ref<Button> skipButton = hud.skip;
+    auto skipKey = pauseUiRoot.AddComponent<KeyShortcut>();
+    skipKey->Key = KeyCodes::S;
+    skipKey->Action = [skipButton, keyboard, &skipScreen] {
+        if (keyboard->BoardTakesInput() && skipButton->IsActiveAndEnabled() && skipButton->IsInteractable())
+            skipScreen.SetActive(true);
+    };
 
     // The road of a level.
     GameObject& managerObject = board.manager->Owner();

@@ -80,10 +80,13 @@ void InGameUI::Update() {
     const int score = ProgressManager::Score();
     if (tiles != _lastTilesMatched) _tilesLabel->SetText(std::to_string(tiles));
     if (gems != _lastGemsCollected) _gemsLabel->SetText(std::to_string(gems));
-    if (tiles != _lastTilesMatched || gems != _lastGemsCollected) {
-        _levelScoreLabel->SetText(std::to_string(tiles + gems));
-        _lastTilesMatched = tiles;
-        _lastGemsCollected = gems;
+    _lastTilesMatched = tiles;
+    _lastGemsCollected = gems;
+    // Less what the level's hints took.
+    const int levelScore = GameManager::LevelScore();
+    if (levelScore != _lastLevelScore) {
+        _levelScoreLabel->SetText(std::to_string(levelScore));
+        _lastLevelScore = levelScore;
     }
     if (score != _lastGameScore) {
         _gameScoreLabel->SetText(std::to_string(score));

@@ -57,6 +57,7 @@ private:
     int _lastTilesMatched = INT_MIN;
     int _lastGemsCollected = INT_MIN;
     int _lastGameScore = INT_MIN;
+    int _lastLevelScore = INT_MIN;
     int _lastTimer = INT_MIN;
     std::vector<Ref<StrikeBar>> _strikes;
     Ref<CanvasGroup> _canvasGroup;
