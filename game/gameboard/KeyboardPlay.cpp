@@ -56,7 +56,7 @@ void KeyboardPlay::OnDisable() {
 }
 
 void KeyboardPlay::Start() {
-    _ring = TileMarker::Ring("Keyboard Selection", kSelection);
+    _ring = TileMarker::Ring(kRingName, kSelection);
 }
 
 bool KeyboardPlay::BoardTakesInput() const {

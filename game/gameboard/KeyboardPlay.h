@@ -27,6 +27,9 @@ class Tile;
 
 class KeyboardPlay : public Component {
 public:
+    // The ring around the selected tile (or, carrying, the game tile under it).
+    static constexpr char kRingName[] = "Keyboard Selection";
+
     // Authored: the board, and the screens over it; while any of them is
     // shown the board takes no keys (they are the screens' then).
     Ref<GameBoardController> _board;

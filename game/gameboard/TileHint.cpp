@@ -33,9 +33,9 @@ bool Contains(const std::vector<Ref<T>>& list, const T* item) {
 int TileHint::Points(const GameTile& game) { return 1 + game.Gems(); }
 
 void TileHint::Start() {
-    _tileRing = TileMarker::Ring("Hint Tile", kHint);
-    _gameRing = TileMarker::Ring("Hint Target", kHint);
-    _tapPatch = TileMarker::Patch("Hint Tap", kHint);
+    _tileRing = TileMarker::Ring(kTileRingName, kHint);
+    _gameRing = TileMarker::Ring(kGameRingName, kHint);
+    _tapPatch = TileMarker::Patch(kTapPatchName, kHint);
     if (_button) _button->OnClick.Add([this] { Show(); });
 }
 
@@ -148,7 +148,7 @@ void TileHint::LateUpdate() {
     TileMarker::Around(*_tileRing, *hint.tile, hint.tile->GetTransform().Position(), 0.9f);
     TileMarker::Around(*_gameRing, *hint.game, hint.game->GetTransform().Position(), 0.9f);
     if (hint.tap)
-        TileMarker::Over(*_tapPatch, *hint.tap, 0.25f + 0.6f * pulse);
+        TileMarker::Over(*_tapPatch, *hint.tap, 0.45f + 0.5f * pulse);
     else
         TileMarker::Hide(*_tapPatch);
 }

@@ -25,6 +25,11 @@ class Text;
 
 class TileHint : public Component {
 public:
+    // The markers it shows: rings around the tile and its game tile, a patch over the tap.
+    static constexpr char kTileRingName[] = "Hint Tile";
+    static constexpr char kGameRingName[] = "Hint Target";
+    static constexpr char kTapPatchName[] = "Hint Tap";
+
     // Authored.
     Ref<KeyboardPlay> _keyboard;  // whether the board takes input; its selection follows the hint
     Ref<Button> _button;

@@ -18,8 +18,8 @@ namespace {
 // and the ring's width: it ends before the middle of the gap to the next tile.
 constexpr float kTileHalf = 0.56f;
 constexpr float kRingWidth = 0.065f;
-// Above the tallest tile, so the shape reads as lying on it.
-constexpr float kLift = 0.3f;
+// About the height of a tile's top face, so the ring reads as around it on a tilted view.
+constexpr float kLift = 0.1f;
 
 std::shared_ptr<Mesh> RingMesh() {
     static const std::shared_ptr<Mesh> mesh = [] {

@@ -285,7 +285,7 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
     ui->_flipRule = RuleChip(*bottom, "Mirror", -230);
     ui->_rotateRule = RuleChip(*bottom, "Turn", -420);
     // Its label states what the next hint costs.
-    hud.hint = MakeButton("Hint Button", *bottom, "Hint", sounds, {0.24f, 0.52f, 0.58f, 1.0f});
+    hud.hint = MakeButton(widget::kHintButton, *bottom, "Hint", sounds, {0.24f, 0.52f, 0.58f, 1.0f});
     Place(*hud.hint, {0.5f, 0.5f}, {0, 0}, {240, 88});
     // The arrows, Tab and Enter play the board in a level; these have their own keys.
     for (Button* button : {hud.pause.Get(), hud.skip.Get(), hud.hint.Get()}) button->Navigation = Selectable::NavigationMode::None;

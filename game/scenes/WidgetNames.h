@@ -39,6 +39,7 @@ inline constexpr char kTimerPanel[] = "Timer Panel";
 inline constexpr char kTimerLabel[] = "Timer Label";
 inline constexpr char kSkipLevelPanel[] = "Skip Level Panel";
 inline constexpr char kSkipLevelButton[] = "Skip Level Button";
+inline constexpr char kHintButton[] = "Hint Button";
 
 // The screens over a level and their buttons.
 inline constexpr char kPauseScreen[] = "Pause";

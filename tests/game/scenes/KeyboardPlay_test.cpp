@@ -4,13 +4,17 @@
 // only through keys.
 #include <SDL.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ScreenCapture.h"
 #include "game/gameboard/Draggable.h"
 #include "game/gameboard/Hotspot.h"
 #include "game/gameboard/KeyboardPlay.h"
+#include "game/gameboard/TileHint.h"
 #include "game/gameboard/TilePlanner.h"
 #include "game/gameplay/KeyCodes.h"
 #include "game/gameplay/UserPreferences.h"
@@ -78,12 +82,12 @@ protected:
         EXPECT_TRUE(move.player->IsMatched) << move.player->Owner().Name() << " did not match " << move.game->Owner().Name();
     }
 
-    static void StartLevel(bool flip, bool rotate, bool holes, const char* difficulty = "Easiest") {
+    static void StartLevel(bool flip, bool rotate, bool holes, const char* difficulty = widget::kEasiestButton) {
         UserPreferences::SetFlipRuleEnabled(flip);
         UserPreferences::SetRotateRuleEnabled(rotate);
         UserPreferences::SetExtraHolesRuleEnabled(holes);
         ToMenu();
-        Click(std::string(difficulty) + " Button");
+        Click(difficulty);
         RunSeconds(1.0f);
         ASSERT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
     }
@@ -121,14 +125,14 @@ TEST_F(KeyboardPlayTest, KeysAloneCompleteALevelOnEveryRuleSetup) {
 
 TEST_F(KeyboardPlayTest, AGameControllerCompletesALevelWithEveryRule) {
     Random::Seed(42);
-    StartLevel(true, true, true, "Hard");
+    StartLevel(true, true, true, widget::kHardButton);
     PlayLevel(Controls{true});
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
 }
 
 TEST_F(KeyboardPlayTest, EscapePutsACarriedTileBackBeforeItPauses) {
     Random::Seed(5);
-    StartLevel(false, false, false, "Easy");
+    StartLevel(false, false, false, widget::kEasyButton);
     auto& board = GameManager::GameBoard();
     Press(KeyCodes::Right);  // shows the selection on the first tile
     const Ref<PlayerTile> tile = Keys().Selected();
@@ -141,7 +145,7 @@ TEST_F(KeyboardPlayTest, EscapePutsACarriedTileBackBeforeItPauses) {
     EXPECT_NE(tile->GetTransform().Position(), slot);
     Press(KeyCodes::Escape);
     EXPECT_FALSE(Keys().Carrying());
-    EXPECT_FALSE(Shown("Pause"));
+    EXPECT_FALSE(Shown(widget::kPauseScreen));
     RunSeconds(0.5f);
     EXPECT_EQ(tile->GetTransform().Position(), slot);
     EXPECT_FALSE(tile->IsMatched);
@@ -158,11 +162,11 @@ TEST_F(KeyboardPlayTest, EscapePutsACarriedTileBackBeforeItPauses) {
     RunSeconds(0.3f);
     EXPECT_FALSE(move.player->IsMatched);
     EXPECT_FALSE(move.game->IsMatched);
-    EXPECT_FALSE(Shown("Pause"));
+    EXPECT_FALSE(Shown(widget::kPauseScreen));
 
     // With nothing carried, Escape pauses, and the board takes no keys under the pause.
     Press(KeyCodes::Escape);
-    ASSERT_TRUE(Shown("Pause"));
+    ASSERT_TRUE(Shown(widget::kPauseScreen));
     const Ref<PlayerTile> before = Keys().Selected();
     Press(KeyCodes::Return);
     EXPECT_FALSE(Keys().Carrying());
@@ -184,10 +188,10 @@ TEST_F(KeyboardPlayTest, EscapePutsACarriedTileBackBeforeItPauses) {
 
 TEST_F(KeyboardPlayTest, ThePointerHidesTheSelectionAndAnEndedLevelTakesNoKeys) {
     Random::Seed(9);
-    StartLevel(false, true, false, "Easy");
+    StartLevel(false, true, false, widget::kEasyButton);
     Press(KeyCodes::Left);
     ASSERT_TRUE(Keys().SelectionShown());
-    ASSERT_TRUE(Shown("Keyboard Selection"));
+    ASSERT_TRUE(Shown(KeyboardPlay::kRingName));
     // A tile carried when the mouse moves goes back; the selection hides.
     Press(KeyCodes::Return);
     ASSERT_TRUE(Keys().Carrying());
@@ -197,7 +201,7 @@ TEST_F(KeyboardPlayTest, ThePointerHidesTheSelectionAndAnEndedLevelTakesNoKeys) 
     Frames(2);
     EXPECT_FALSE(Keys().Carrying());
     EXPECT_FALSE(Keys().SelectionShown());
-    EXPECT_FALSE(Shown("Keyboard Selection"));
+    EXPECT_FALSE(Shown(KeyboardPlay::kRingName));
 
     // Once the level is over, keys move nothing and turn nothing.
     Press(KeyCodes::Left);
@@ -209,7 +213,7 @@ TEST_F(KeyboardPlayTest, ThePointerHidesTheSelectionAndAnEndedLevelTakesNoKeys) 
     Press(KeyCodes::Return);
     EXPECT_FALSE(Keys().Carrying());
     EXPECT_EQ(tile->NodeMatrix(), pattern);
-    EXPECT_FALSE(Shown("Keyboard Selection"));
+    EXPECT_FALSE(Shown(KeyboardPlay::kRingName));
 }
 
 TEST_F(KeyboardPlayTest, TurnAndMirrorKeysActOnlyWhereTheLevelHasThoseAreas) {
@@ -223,7 +227,7 @@ TEST_F(KeyboardPlayTest, TurnAndMirrorKeysActOnlyWhereTheLevelHasThoseAreas) {
     };
     for (const auto& c : cases) {
         Random::Seed(11);
-        StartLevel(c.flip, c.rotate, false, "Easy");
+        StartLevel(c.flip, c.rotate, false, widget::kEasyButton);
         Press(KeyCodes::Right);
         // A pattern every turn or mirror changes: one cell of a corner.
         auto& tile = *Keys().Selected();
@@ -257,6 +261,81 @@ TEST(KeyCodes, AreSdlsOwn) {
     EXPECT_EQ(KeyCodes::X, SDLK_x);
     EXPECT_EQ(KeyCodes::Z, SDLK_z);
 }
+
+}  // namespace
+}  // namespace tessarin
+
+namespace tessarin {
+namespace {
+
+// The selection and a hint as drawn, on a wide and an upright screen: the
+// rings' colours read back where the rings lie, and pictures for a person.
+class KeyboardPlayPictures : public KeyboardPlayTest, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    static std::string Picture(const std::string& name) {
+        const auto folder = std::filesystem::path(TESSARIN_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(folder);
+        const auto size = GetParam();
+        const auto path = folder / (name + "-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+        ScreenCapture::WritePng(path.string(), ScreenCapture::ReadScreen());
+        return path.string();
+    }
+    // The colour on screen at the middle of the right side of a ring around `tile`.
+    static Color RingColour(const Tile& tile) {
+        const glm::vec3 at = tile.GetTransform().Position();
+        const glm::vec3 scale = tile.GetTransform().LossyScale();
+        const glm::vec3 side = at + glm::vec3(0.59f * scale.x, 0.1f, 0.0f);
+        const glm::vec3 screen = Camera::Main()->WorldToScreenPoint(side);
+        const Image image = ScreenCapture::ReadScreen();
+        const std::uint8_t* p = image.At(static_cast<int>(screen.x), image.Height - 1 - static_cast<int>(screen.y));
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+    }
+};
+
+TEST_P(KeyboardPlayPictures, TheSelectionAndAHintAreDrawnOnTheBoard) {
+    Resize(GetParam().x, GetParam().y);
+    SetStep(0.1f);
+    Random::Seed(3);
+    StartLevel(true, true, false, widget::kEasyButton);
+    Press(KeyCodes::Right);
+    Press(KeyCodes::Right);
+    const Ref<PlayerTile> selected = Keys().Selected();
+    Frames(1);
+    const Color ring = RingColour(*selected);
+    EXPECT_GT(ring.r, 0.8f);
+    EXPECT_GT(ring.g, 0.7f);
+    EXPECT_LT(ring.b, 0.6f);
+    Picture("keyboard-selection");
+
+    Press(KeyCodes::Return);
+    Press(KeyCodes::Right);
+    Frames(1);
+    ASSERT_TRUE(Keys().Carrying());
+    EXPECT_GT(RingColour(*Keys().Target()).r, 0.8f);
+    Picture("keyboard-carried");
+    Press(KeyCodes::Escape);
+
+    // A board whose hint asks for a tap, for the picture.
+    auto& hints = *FindObjectsOfType<TileHint>().at(0);
+    for (int seed = 0; seed < 40 && !(hints.Next() && hints.Next()->tap); ++seed) {
+        Random::Seed(100 + static_cast<std::uint64_t>(seed));
+        GameManager::Instance().InitializeGamePlay();
+        Frames(2);
+    }
+    ASSERT_TRUE(hints.Next() && hints.Next()->tap);
+    Press(KeyCodes::H);
+    ASSERT_TRUE(FindObjectsOfType<TileHint>().at(0)->Current());
+    const auto hint = *FindObjectsOfType<TileHint>().at(0)->Current();
+    Frames(1);
+    const Color around = RingColour(*hint.game);
+    EXPECT_LT(around.r, 0.6f);
+    EXPECT_GT(around.g, 0.8f);
+    Picture("hint");
+    EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, KeyboardPlayPictures, ::testing::Values(glm::ivec2(1920, 1080), glm::ivec2(1080, 2340)),
+                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
 
 }  // namespace
 }  // namespace tessarin

@@ -29,7 +29,7 @@ protected:
     }
     static void FollowHintsToTheEnd(int& taps);
     static void AwaitNextLevel();
-    static std::string ButtonText() { return FindGameObject("Hint Button")->GetComponentInChildren<Text>()->GetText(); }
+    static std::string ButtonText() { return FindGameObject(widget::kHintButton)->GetComponentInChildren<Text>()->GetText(); }
     static void SetRules(int setup) {
         UserPreferences::SetFlipRuleEnabled(setup & 1);
         UserPreferences::SetRotateRuleEnabled(setup & 2);
@@ -44,7 +44,7 @@ void TileHintTest::FollowHintsToTheEnd(int& taps) {
         ASSERT_TRUE(Hint().Current()) << "no hint, with tiles left to place; step " << step << " plan " << TilePlanner::Plan(GameManager::GameBoard()).size() << " full " << TilePlanner::Plan(GameManager::GameBoard(), true).size() << " next " << Hint().Next().has_value() << " open " << Keys().BoardTakesInput();
         const auto hint = *Hint().Current();
         ASSERT_EQ(Keys().Selected().Get(), hint.tile.Get());
-        ASSERT_TRUE(Shown("Hint Tile") && Shown("Hint Target"));
+        ASSERT_TRUE(Shown(TileHint::kTileRingName) && Shown(TileHint::kGameRingName));
         if (hint.tile->IsMatched && (hint.tap || hint.game->IsMatched)) {
             // A matched tile in the way comes off first: carried, then Escape to its slot.
             Press(KeyCodes::Return);
@@ -54,7 +54,7 @@ void TileHintTest::FollowHintsToTheEnd(int& taps) {
         }
         ASSERT_FALSE(hint.game->IsMatched);
         if (hint.tap) {
-            ASSERT_TRUE(Shown("Hint Tap"));
+            ASSERT_TRUE(Shown(TileHint::kTapPatchName));
             ASSERT_TRUE(hint.tap->Owner().GetTransform().IsChildOf(hint.tile->GetTransform()));
             const std::int32_t key[] = {KeyCodes::X, KeyCodes::Z, KeyCodes::E, KeyCodes::Q};
             const Matrix before = hint.tile->NodeMatrix();
@@ -77,7 +77,7 @@ void TileHintTest::FollowHintsToTheEnd(int& taps) {
 
 // The game's own next level, once the last one's card has gone.
 void TileHintTest::AwaitNextLevel() {
-    for (int i = 0; i < 600 && (GameManager::CurrentGameState() != GameState::InProgress || Shown("Level Completed")); ++i)
+    for (int i = 0; i < 600 && (GameManager::CurrentGameState() != GameState::InProgress || Shown(widget::kLevelCompletedScreen)); ++i)
         Frames(1);
     ASSERT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
     Frames(2);
@@ -86,7 +86,7 @@ void TileHintTest::AwaitNextLevel() {
 
 TEST_F(TileHintTest, FollowingTheHintAlwaysLeadsToAMatch) {
     ToMenu();
-    Click("Easiest Button");
+    Click(widget::kEasiestButton);
     RunSeconds(1.0f);
     int taps = 0;
     for (int seed = 0; seed < 100; ++seed) {
@@ -104,7 +104,7 @@ TEST_F(TileHintTest, FollowingTheHintAlwaysLeadsToAMatch) {
 
 TEST_F(TileHintTest, WhenMatchedTilesStrandTheRestTheHintMovesOne) {
     ToMenu();
-    Click("Easiest Button");
+    Click(widget::kEasiestButton);
     RunSeconds(1.0f);
     SetRules(1);  // mirrored tiles: those that fit at once get placed first, and may take another's place
     int stranded = 0, taps = 0;
@@ -140,12 +140,12 @@ TEST_F(TileHintTest, WhenMatchedTilesStrandTheRestTheHintMovesOne) {
 }
 
 TEST_F(TileHintTest, AHintCostsItsTilesPointsOnceOnTimedAndUntimedLevels) {
-    for (const char* difficulty : {"Easiest", "Hard"}) {
+    for (const char* difficulty : {widget::kEasiestButton, widget::kHardButton}) {
         SCOPED_TRACE(difficulty);
         SetRules(0);
         Random::Seed(31);
         ToMenu();
-        Click(std::string(difficulty) + " Button");
+        Click(difficulty);
         RunSeconds(1.0f);
         auto& manager = GameManager::Instance();
         const int score = ProgressManager::Score();
@@ -155,7 +155,7 @@ TEST_F(TileHintTest, AHintCostsItsTilesPointsOnceOnTimedAndUntimedLevels) {
         EXPECT_EQ(next->cost, cost);
         EXPECT_EQ(ButtonText(), "Hint  -" + std::to_string(cost));
 
-        Click("Hint Button");
+        Click(widget::kHintButton);
         EXPECT_EQ(manager.HintPenalty, cost);
         EXPECT_EQ(FindGameObject("Level Score Value")->GetComponent<Text>()->GetText(), std::to_string(-cost));
         // Asked again for the same tile, on show or after: nothing more.
@@ -163,16 +163,16 @@ TEST_F(TileHintTest, AHintCostsItsTilesPointsOnceOnTimedAndUntimedLevels) {
         RunSeconds(2.5f);
         EXPECT_FALSE(Hint().Current());
         EXPECT_EQ(ButtonText(), "Hint  free");
-        Click("Hint Button");
+        Click(widget::kHintButton);
         EXPECT_EQ(manager.HintPenalty, cost);
 
         // Under the pause there is no hint to ask for.
         Press(KeyCodes::Escape);
-        ASSERT_TRUE(Shown("Pause"));
+        ASSERT_TRUE(Shown(widget::kPauseScreen));
         Press(KeyCodes::H);
         EXPECT_EQ(manager.HintPenalty, cost);
         Press(KeyCodes::Escape);
-        ASSERT_FALSE(Shown("Pause"));
+        ASSERT_FALSE(Shown(widget::kPauseScreen));
 
         // The completed level scores its tiles and gems less the hint.
         int earned = 0;
