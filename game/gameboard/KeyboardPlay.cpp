@@ -260,6 +260,11 @@ void KeyboardPlay::ReadKeys() {
     const bool mirrorRows = Input::GetKeyDown(KeyCodes::X) || Input::GetPadButtonDown(PadButton::Y);
     const bool any = left || right || up || down || tab || confirm || counterClockwise || clockwise || mirrorColumns || mirrorRows;
 
+    if (_skip && Input::GetKeyDown(KeyCodes::S)) {
+        PutBack();
+        _skip();
+        return;
+    }
     if (_carrying && Input::UseKeyDown(KeyCodes::Escape)) {
         PutBack();
         return;

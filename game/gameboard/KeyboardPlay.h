@@ -9,6 +9,8 @@
 // the same: the d-pad and A and B through the keys they stand for, the
 // shoulder buttons turn, X and Y mirror.
 // The selection shows from the first key and hides once the pointer is used.
+// S asks to skip the level, where the level allows it.
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -34,6 +36,8 @@ public:
     // shown the board takes no keys (they are the screens' then).
     Ref<GameBoardController> _board;
     Ref<GameObject> _screens;
+    // What S does (asks to skip the level); nothing when unset.
+    std::function<void()> _skip;
 
     // The level is under way and nothing covers the board.
     bool BoardTakesInput() const;

@@ -435,11 +435,8 @@ void InGameScene::Build() {
     hint->_label = hud.hint->Owner().GetComponentInChildren<Text>();
     // S asks to skip, as the skip button does, where the level can be skipped.
     const Ref<Button> skipButton = hud.skip;
-    auto skipKey = pauseUiRoot.AddComponent<KeyShortcut>();
-    skipKey->Key = KeyCodes::S;
-    skipKey->Action = [skipButton, keyboard, &skipScreen] {
-        if (keyboard->BoardTakesInput() && skipButton->IsActiveAndEnabled() && skipButton->IsInteractable())
-            skipScreen.SetActive(true);
+    keyboard->_skip = [skipButton, &skipScreen] {
+        if (skipButton->IsActiveAndEnabled() && skipButton->IsInteractable()) skipScreen.SetActive(true);
     };
 
     // The road of a level.

@@ -240,6 +240,17 @@ TEST_F(KeyboardPlayTest, TurnAndMirrorKeysActOnlyWhereTheLevelHasThoseAreas) {
     }
 }
 
+TEST_F(KeyboardPlayTest, SAsksToSkipOnlyWhereTheLevelCanBeSkipped) {
+    for (const auto& [difficulty, skippable] : {std::pair{widget::kEasiestButton, true}, std::pair{widget::kEasyButton, false}}) {
+        SCOPED_TRACE(difficulty);
+        StartLevel(false, false, false, difficulty);
+        Press(KeyCodes::S);
+        EXPECT_EQ(Shown(widget::kSkipScreen), skippable);
+        EXPECT_EQ(GameManager::CurrentGameState(), GameState::InProgress) << "S only asks";
+        FrameLoop::Reset();
+    }
+}
+
 TEST(KeyCodes, AreSdlsOwn) {
     EXPECT_EQ(KeyCodes::Escape, SDLK_ESCAPE);
     EXPECT_EQ(KeyCodes::Tab, SDLK_TAB);
