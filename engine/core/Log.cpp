@@ -3,7 +3,9 @@
 #include <cxxabi.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <typeinfo>
 
@@ -13,8 +15,13 @@ namespace {
 // Keeps memory bounded in long runs; the newest entries matter most.
 constexpr std::size_t kMaxEntries = 10000;
 
+// A warning or error seen this many times distinct messages back is forgotten;
+// the count table stays small however varied the messages are.
+constexpr std::size_t kMaxCounted = 4096;
+
 struct LogState {
     std::vector<LogEntry> entries;
+    std::map<std::pair<LogLevel, std::string>, std::uint64_t> seen;
     bool echo = true;
 };
 
@@ -23,13 +30,31 @@ LogState& State() {
     return *state;
 }
 
-void Write(LogLevel level, const std::string& message) {
+bool IsPowerOfTen(std::uint64_t n) {
+    while (n >= 10 && n % 10 == 0) n /= 10;
+    return n == 1;
+}
+
+void Store(LogLevel level, const std::string& message) {
     auto& state = State();
     if (state.entries.size() >= kMaxEntries) state.entries.erase(state.entries.begin(), state.entries.begin() + kMaxEntries / 2);
     state.entries.push_back({level, message});
     if (!state.echo) return;
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
     std::fprintf(stderr, "%s%s\n", prefix, message.c_str());
+}
+
+// A warning or error that comes back (every frame, say) is written the first
+// time, then only at its 10th, 100th, ... time, with the count.
+void Write(LogLevel level, const std::string& message) {
+    if (level == LogLevel::Info) return Store(level, message);
+    auto& seen = State().seen;
+    if (seen.size() >= kMaxCounted) seen.clear();
+    const std::uint64_t count = ++seen[{level, message}];
+    if (count == 1)
+        Store(level, message);
+    else if (IsPowerOfTen(count))
+        Store(level, message + " (" + std::to_string(count) + " times so far)");
 }
 
 }  // namespace
@@ -64,7 +89,16 @@ std::vector<std::string> Log::Errors() {
     return errors;
 }
 
-void Log::Clear() { State().entries.clear(); }
+std::uint64_t Log::Count(LogLevel level, const std::string& message) {
+    const auto& seen = State().seen;
+    const auto it = seen.find({level, message});
+    return it == seen.end() ? 0 : it->second;
+}
+
+void Log::Clear() {
+    State().entries.clear();
+    State().seen.clear();
+}
 void Log::SetEcho(bool echo) { State().echo = echo; }
 
 }  // namespace tessarin

@@ -1,7 +1,9 @@
 #pragma once
 // The error log: every message goes to stderr and is kept, so tests and the
-// end-to-end hook can read what was reported.
+// end-to-end hook can read what was reported. A warning or error that recurs
+// is written once, then again only with its count at the 10th, 100th, ... time.
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ public:
 
     static const std::vector<LogEntry>& Entries();
     static std::vector<std::string> Errors();
+    // How many times this warning or error was reported since the last Clear.
+    static std::uint64_t Count(LogLevel level, const std::string& message);
     static void Clear();
     // Quiet mode keeps entries but writes nothing to stderr (noisy tests).
     static void SetEcho(bool echo);

@@ -55,8 +55,27 @@ TEST_F(FailureTest, FailureInAnEngineCalledListenerIsLoggedAndLaterFramesRun) {
     Frames(3);
     EXPECT_EQ(counter->updates, 3);
     EXPECT_EQ(heard, 0) << "a failing listener stops that invocation";
-    EXPECT_EQ(Log::Errors().size(), 3u);
+    ASSERT_EQ(Log::Errors().size(), 1u) << "the same failure each frame is written once";
     EXPECT_TRUE(LogHas("NullReferenceError: Object reference not set"));
+    EXPECT_EQ(Log::Count(LogLevel::Error, Log::Errors()[0]), 3u);
+}
+
+TEST_F(FailureTest, AFailureEveryFrameIsWrittenOnceThenOnlyWithItsCount) {
+    int frame = 0;
+    FrameLoop::AddHook(FrameStage::Input, [&] {
+        ++frame;
+        if (frame % 2 == 0) throw NullReferenceError("no silhouette shader");
+        throw IndexOutOfRangeError("cell 9 of 4");
+    });
+    Frames(400);
+    const std::string even = "NullReferenceError: no silhouette shader (input stage)";
+    const std::string odd = "IndexOutOfRangeError: cell 9 of 4 (input stage)";
+    EXPECT_EQ(Log::Errors(), (std::vector<std::string>{odd, even, odd + " (10 times so far)", even + " (10 times so far)",
+                                                       odd + " (100 times so far)", even + " (100 times so far)"}));
+    EXPECT_EQ(Log::Count(LogLevel::Error, even), 200u);
+    Log::Clear();
+    Frames(1);
+    EXPECT_EQ(Log::Errors(), std::vector<std::string>{odd}) << "a cleared log starts counting again";
 }
 
 TEST_F(FailureTest, FailureInATaskEndsTheTaskOnly) {

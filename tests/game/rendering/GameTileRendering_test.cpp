@@ -290,8 +290,9 @@ TEST_F(GameTileRenderingTest, BackgroundWithoutACameraSaysSo) {
     auto background = object->AddComponent<BackgroundRenderer>();
     EXPECT_EQ(Log::Errors().size(), 1u);
     background->SetEnabled(false);
-    ASSERT_EQ(Log::Errors().size(), 2u);
-    for (const auto& error : Log::Errors()) EXPECT_NE(error.find("Camera component required"), std::string::npos) << error;
+    ASSERT_EQ(Log::Errors().size(), 1u) << "the same failure again is counted, not written again";
+    EXPECT_NE(Log::Errors()[0].find("Camera component required"), std::string::npos) << Log::Errors()[0];
+    EXPECT_EQ(Log::Count(LogLevel::Error, Log::Errors()[0]), 2u);
 }
 
 TEST_F(GameTileRenderingTest, ScreenshotOfAGeneratedLevelAtEachGridSize) {
