@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -26,6 +27,7 @@ struct Scenes {
     Scene* building = nullptr;
     std::vector<PendingLoad> pending;
     Event<Scene&> sceneLoaded;
+    std::string buildFailure;
 };
 
 Scenes& S() {
@@ -69,17 +71,34 @@ void DestroyScene(Scene& scene) {
     while (scene.RootCount() > 0) DestroyImmediate(*scene.RootGameObjects().front());
 }
 
-void Build(const std::string& name) {
+// A scene whose builder throws is taken down again and never announced: half
+// of a scene (no bar, no pause, nothing that answers) is no place to leave a
+// player. The application quits after this frame with the failure on record.
+bool Build(const std::string& name) {
     Scene* scene = SceneAccess::New(name);
     Scene* previous = S().building;
     S().building = scene;
+    std::string failure;
     try {
         S().builders.at(name)();
-    } catch (const std::exception& failure) {
-        Log::Exception(failure, "building scene '" + name + "'");
+    } catch (const std::exception& error) {
+        failure = error.what();
+    } catch (...) {
+        failure = "unknown failure";
+    }
+    if (!failure.empty()) {
+        DestroyScene(*scene);
+        S().building = previous;
+        std::erase_if(S().loaded, [scene](const std::unique_ptr<Scene>& loaded) { return loaded.get() == scene; });
+        Log::Error("scene '" + name + "' could not be built: " + failure);
+        if (S().buildFailure.empty()) S().buildFailure = failure;
+        S().pending.clear();
+        Application::Quit();
+        return false;
     }
     S().building = previous;
     S().sceneLoaded.Invoke(*scene);
+    return true;
 }
 
 void ReplaceAll(const std::string& name) {
@@ -132,7 +151,7 @@ void SceneManager::ProcessLoads() {
         return true;
     });
     for (auto& load : due) {
-        Build(load.name);
+        if (!Build(load.name)) return;
         load.operation->_done = true;
         load.operation->Completed.Invoke();
     }
@@ -170,8 +189,11 @@ Scene& SceneManager::SceneForNewObjects() {
     return *S().fallback;
 }
 
+const std::string& SceneManager::BuildFailure() { return S().buildFailure; }
+
 void SceneManager::UnloadAll() {
     S().pending.clear();
+    S().buildFailure.clear();
     while (!S().loaded.empty()) {
         std::unique_ptr<Scene> scene = std::move(S().loaded.back());
         S().loaded.pop_back();

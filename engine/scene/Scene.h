@@ -69,8 +69,12 @@ public:
     static std::vector<Scene*> LoadedScenes();
     static Scene& DontDestroyOnLoadScene();
 
-    // Raised after a scene's builder has run.
+    // Raised after a scene's builder has run through.
     static Event<Scene&>& SceneLoaded();
+    // What the first builder to throw said (empty if none did). A failed
+    // build leaves no scene behind, cancels pending loads and quits the
+    // application after the frame.
+    static const std::string& BuildFailure();
 
     // The frame loop's stage: pending loads.
     static void ProcessLoads();

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -151,6 +155,44 @@ TEST_F(FrameLoopTest, LoadInPlaceOfAllCancelsEarlierBackgroundLoads) {
     Frames(3);
     EXPECT_EQ(extraBuilds, 0);
     EXPECT_EQ(SceneManager::SceneCount(), 1u);
+}
+
+TEST_F(FrameLoopTest, ASceneThatFailsToBuildIsNeverShownAsLoaded) {
+    struct Case {
+        const char* how;
+        std::function<void()> load;
+    };
+    const Case cases[] = {
+        {"now", [] { SceneManager::LoadSceneNow("Broken"); }},
+        {"in place of all", [] { SceneManager::LoadScene("Broken"); }},
+        {"in the background", [] { SceneManager::LoadSceneAdditiveAsync("Broken"); }},
+    };
+    for (const auto& c : cases) {
+        SceneManager::Register("Menu", [] { GameObject::Create("menu"); });
+        SceneManager::Register("Broken", [] {
+            GameObject::Create("half")->AddComponent<Tracer>()->tag = "h";
+            throw AssetError("Tessarin/CameraFraming.json: 'distance' is missing");
+        });
+        SceneManager::LoadSceneNow("Menu");
+        int announced = 0;
+        auto listener = SceneManager::SceneLoaded().Add([&](Scene&) { ++announced; });
+        c.load();
+        Frames(3);
+        EXPECT_EQ(announced, 0) << c.how;
+        EXPECT_TRUE(FindGameObject("half") == nullptr) << c.how << ": the half-built scene is taken down";
+        EXPECT_EQ(SceneManager::GetSceneByName("Broken"), nullptr) << c.how;
+        EXPECT_TRUE(Application::IsQuitting()) << c.how;
+        EXPECT_EQ(SceneManager::BuildFailure(), "Tessarin/CameraFraming.json: 'distance' is missing") << c.how;
+        EXPECT_EQ(Log::Errors(), std::vector<std::string>{"scene 'Broken' could not be built: "
+                                                          "Tessarin/CameraFraming.json: 'distance' is missing"})
+            << c.how;
+        for (const auto& entry : g_trace) EXPECT_NE(entry, "h.start") << c.how << ": no part of it ran";
+        SceneManager::SceneLoaded().Remove(listener);
+        FrameLoop::Reset();
+        Log::Clear();
+        g_trace.clear();
+        EXPECT_EQ(SceneManager::BuildFailure(), "");
+    }
 }
 
 TEST_F(FrameLoopTest, UnknownSceneIsAClearFailure) {
