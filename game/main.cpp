@@ -19,10 +19,11 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
 #include "game/devtools/AutoPlayer.h"
+#include "game/devtools/TestHook.h"
 #include "game/rendering/ShowcaseScene.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MainMenuScene.h"
-#include "game/devtools/TestHook.h"
+#include "game/scenes/StartupCheck.h"
 
 using namespace tessarin;
 
@@ -80,10 +81,8 @@ int main(int argc, char** argv) {
     }
     // A missing or broken asset stops the start with its name, before any frame.
     try {
-        ShowcaseScene::LoadAssets();
-    } catch (const AssetError& failure) {
-        return FailedStart(program, failure.what());
-    } catch (const NullReferenceError& failure) {  // a visual set without a piece
+        StartupCheck::Run();
+    } catch (const std::exception& failure) {
         return FailedStart(program, failure.what());
     }
 
@@ -111,6 +110,12 @@ int main(int argc, char** argv) {
         AutoPlayer::Install(autoplay);
     }
     SceneManager::LoadSceneNow(first);
+    if (!SceneManager::BuildFailure().empty()) {  // the log said which
+        AutoPlayer::Uninstall();
+        ReleaseAssets();
+        AudioSystem::Shutdown();
+        return 1;
+    }
     if (!options.screenshot.empty() && options.frames > 0) {
         FrameLoop::Run(options.frames - 1);
         ScreenCapture::CaptureScreenshot(options.screenshot);
@@ -124,6 +129,7 @@ int main(int argc, char** argv) {
         Renderer::RenderFrame();
     }
     const std::string failure = ScreenCapture::LastFailure();
+    const bool sceneFailed = !SceneManager::BuildFailure().empty();
     const bool autoplayFailed = !AutoPlayer::Failure().empty();
     AutoPlayer::Uninstall();
     ReleaseAssets();
@@ -133,5 +139,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), failure.c_str());
         return 1;
     }
-    return autoplayFailed ? 1 : 0;  // it said why
+    return autoplayFailed || sceneFailed ? 1 : 0;  // they said why
 }

@@ -26,6 +26,20 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
 }
 
+// A driver's log as one line of our own log: its lines joined, the last newline dropped.
+std::string OneLine(const std::string& log) {
+    std::string line;
+    std::size_t start = 0;
+    while (start <= log.size()) {
+        std::size_t end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        const std::string part = Trim(log.substr(start, end - start));
+        if (!part.empty()) line += (line.empty() ? "" : "; ") + part;
+        start = end + 1;
+    }
+    return line;
+}
+
 // Expands includes (each file once) and takes out the default pragmas, which
 // are ours, not the compiler's.
 std::string Preprocess(const std::filesystem::path& file, const std::string& source,
@@ -81,7 +95,7 @@ unsigned CompileStage(GLenum stage, const std::string& source, const std::string
         std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
         glGetShaderInfoLog(shader, length, nullptr, log.data());
         glDeleteShader(shader);
-        throw AssetError(file + ": does not compile: " + Trim(log.c_str()));
+        throw AssetError(file + ": does not compile: " + OneLine(log.c_str()));
     }
     return shader;
 }
@@ -173,7 +187,7 @@ void Shader::Compile() {
         std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
         glGetProgramInfoLog(program, length, nullptr, log.data());
         glDeleteProgram(program);
-        throw AssetError(_vertexFile + " and " + _fragmentFile + ": do not link: " + Trim(log.c_str()));
+        throw AssetError(_vertexFile + " and " + _fragmentFile + ": do not link: " + OneLine(log.c_str()));
     }
     _program = program;
     _generation = GraphicsDevice::Generation();

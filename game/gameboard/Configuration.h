@@ -18,6 +18,7 @@ public:
 
     // Fails with a null-reference error when the record is missing or has no curve.
     static const AnimationCurve& PlayerTileHeightByDepth();
+    bool HasPlayerTileHeightByDepth() const { return _playerTileHeightByDepth.has_value(); }
     static Configuration FromRecord(const Record& record);
     // Forgets the loaded instance (tests, asset reloads).
     static void Unload();

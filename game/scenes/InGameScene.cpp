@@ -8,6 +8,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Curve.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/input/PointerEventSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -159,7 +161,7 @@ void BuildWorld() {
     Assets::Load<CameraFraming>("Tessarin/CameraFraming")->ApplyTo(*framing);
     // The background records its drawing when enabled, so it needs its material first.
     cameraObject->SetActive(false);
-    cameraObject->AddComponent<BackgroundRenderer>()->_material = MaterialLoader::Load("materials/Background/Background");
+    if (auto background = InGameScene::LoadBackground()) cameraObject->AddComponent<BackgroundRenderer>()->_material = background;
     cameraObject->SetActive(true);
 }
 
@@ -311,6 +313,24 @@ Ref<RectTransform> HiddenScreen(Component& parent, const std::string& name) {
 }  // namespace
 
 void InGameScene::Register() { SceneManager::Register(Name, [] { Build(); }); }
+
+std::vector<std::string> InGameScene::VariantPaths() {
+    std::vector<std::string> paths;
+    for (const char* name : kVariants) paths.push_back(std::string("Tessarin/TileVariants/") + name);
+    return paths;
+}
+
+std::shared_ptr<Material> InGameScene::LoadBackground() {
+    try {
+        auto material = MaterialLoader::Load("materials/Background/Background");
+        material->GetShader()->Compile();
+        return material;
+    } catch (const AssetError& failure) {
+        // The same words each time: the log keeps them once.
+        Log::Warning(std::string(failure.what()) + "; levels are drawn without a background");
+        return nullptr;
+    }
+}
 
 void InGameScene::Build() {
     const auto mixer = AudioMixer::Load("Tessarin/Audio/Mixer");

@@ -1,0 +1,56 @@
+#include "game/scenes/StartupCheck.h"
+
+#include <set>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Errors.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/GameObject.h"
+#include "game/audio/SoundEffectCollection.h"
+#include "game/gameboard/Configuration.h"
+#include "game/gameplay/DifficultyLevel.h"
+#include "game/rendering/BakeCameraTemplate.h"
+#include "game/rendering/TileVariant.h"
+#include "game/scenes/InGameScene.h"
+#include "game/ui/CameraFraming.h"
+
+namespace tessarin {
+
+void StartupCheck::Run() {
+    for (const char* level : {"Easiest", "Easy", "Hard", "Hardest"})
+        Assets::Load<DifficultyLevel>(std::string("Tessarin/Difficulty/") + level);
+    AudioMixer::Load("Tessarin/Audio/Mixer");
+    Assets::Load<SoundEffectCollection>("Tessarin/Audio/SoundEffects");
+    Assets::Load<CameraFraming>("Tessarin/CameraFraming");
+    // Without the height curve no tile could be dragged.
+    const std::string configuration = ConfigurationConstants::ConfigurationResourcePathAndFileName;
+    if (!Assets::Load<Configuration>(configuration)->HasPlayerTileHeightByDepth())
+        throw AssetError(Assets::PathOf(configuration, ".json").string() + ": 'PlayerTileHeightByDepth' is missing");
+
+    std::set<Shader*> shaders;
+    for (const auto& path : InGameScene::VariantPaths()) {
+        const auto variant = Assets::Load<TileVariant>(path);
+        for (const auto& material :
+             {variant->GameTileBaseTopMaterial(), variant->GameTileBaseWallMaterial(), variant->GameTileBaseLockFrameMaterial(),
+              variant->GameTileNodeMaterial(), variant->GameTileBumpMaterial2x2(), variant->GameTileBumpMaterial3x3(),
+              variant->GameTileBumpMaterial4x4(), variant->GameTileBumpMaterial5x5(), variant->GameTileGemMaterial(),
+              variant->PlayerTileTopMaterial(), variant->PlayerTileWallMaterial(), variant->PlayerTileHotspotMaterial()})
+            shaders.insert(material->GetShader().get());
+        if (auto sparkles = variant->GameTileGemGlitter()->Root().GetComponent<ParticleSystem>())
+            shaders.insert(sparkles->DrawMaterial()->GetShader().get());
+    }
+    const auto bakeCamera = BakeCameraTemplate::Load();
+    if (const auto& replacement = bakeCamera->Root().GetComponent<Camera>()->ReplacementShader) shaders.insert(replacement.get());
+    const auto held = {Shader::Find("Lit"), Shader::Find("Unlit"), Shader::Find("ShadowCaster"), Shader::Find("UI")};
+    for (const auto& shader : held) shaders.insert(shader.get());
+    for (Shader* shader : shaders) shader->Compile();
+
+    InGameScene::LoadBackground();
+}
+
+}  // namespace tessarin
