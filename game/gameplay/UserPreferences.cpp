@@ -1,5 +1,8 @@
 #include "game/gameplay/UserPreferences.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 
 namespace tessarin {
@@ -38,7 +41,20 @@ float UserPreferences::SfxVolume() { return Preferences::GetFloat(kSfxVolume, 1.
 void UserPreferences::SetSfxVolume(float value) { Preferences::SetFloat(kSfxVolume, value); }
 
 CameraZoomLevel UserPreferences::ZoomLevel() {
-    return static_cast<CameraZoomLevel>(Preferences::GetInt(kZoomLevel, static_cast<int>(CameraZoomLevel::Near)));
+    // Read every frame: a bad value is said once, until a good one is stored.
+    // It stays as stored until the player picks a zoom.
+    static int s_reported = 0;  // never a bad value
+    const int stored = Preferences::GetInt(kZoomLevel, static_cast<int>(CameraZoomLevel::Near));
+    if (stored == static_cast<int>(CameraZoomLevel::Near) || stored == static_cast<int>(CameraZoomLevel::Far)) {
+        s_reported = 0;
+        return static_cast<CameraZoomLevel>(stored);
+    }
+    if (stored != s_reported) {
+        s_reported = stored;
+        Log::Warning("preference " + std::string(kZoomLevel) + " holds " + std::to_string(stored) +
+                     ", which is no zoom level; using the near view");
+    }
+    return CameraZoomLevel::Near;
 }
 void UserPreferences::SetZoomLevel(CameraZoomLevel value) { Preferences::SetInt(kZoomLevel, static_cast<int>(value)); }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "support/EngineTest.h"
 
@@ -64,6 +65,22 @@ TEST_F(UserPreferencesTest, ValuesPersistAndResetBringsBackTheDefaults) {
     EXPECT_EQ(UserPreferences::ZoomLevel(), CameraZoomLevel::Far);
     UserPreferences::Reset();
     ExpectDefaults();
+}
+
+TEST_F(UserPreferencesTest, AStoredZoomLevelOutOfRangeReadsAsNearWithOneWarning) {
+    for (const int stored : {7, -1}) {
+        Log::Clear();
+        Preferences::SetInt("ZoomLevel", stored);
+        for (int frame = 0; frame < 50; ++frame) ASSERT_EQ(UserPreferences::ZoomLevel(), CameraZoomLevel::Near) << stored;
+        const auto& entries = Log::Entries();
+        ASSERT_EQ(entries.size(), 1u) << stored;
+        EXPECT_EQ(entries[0].level, LogLevel::Warning);
+        EXPECT_EQ(entries[0].message,
+                  "preference ZoomLevel holds " + std::to_string(stored) + ", which is no zoom level; using the near view");
+        EXPECT_EQ(Preferences::GetInt("ZoomLevel"), stored) << "kept as stored until the player picks a zoom";
+    }
+    UserPreferences::SetZoomLevel(CameraZoomLevel::Far);
+    EXPECT_EQ(UserPreferences::ZoomLevel(), CameraZoomLevel::Far);
 }
 
 }  // namespace

@@ -102,16 +102,23 @@ TEST_F(CameraControllerTest, ZoomToggleChangesTheViewInTheSameFrameWhilePaused) 
     Time::SetTimeScale(1.0f);
 }
 
-TEST_F(CameraControllerTest, UnknownStoredZoomFailsAfterPlacingTheCamera) {
+TEST_F(CameraControllerTest, UnknownStoredZoomShowsTheNearViewWithOneWarning) {
     auto controller = MakeController({1, 2, 3});
+    Preferences::SetInt("ZoomLevel", 1);
     Frames(1);
+    EXPECT_EQ(camera->FieldOfView, 4.0f);
     camera->GetTransform().SetPosition({50, 50, 50});
     Preferences::SetInt("ZoomLevel", 7);
-    Frames(1);
-    EXPECT_TRUE(LogHas("ArgumentOutOfRangeError")) << "a zoom level other than near or far is out of range";
-    EXPECT_EQ(camera->FieldOfView, 3.0f) << "the field of view keeps its previous value";
+    Frames(30);
+    EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
+    std::vector<std::string> warnings;
+    for (const auto& entry : Log::Entries())
+        if (entry.level == LogLevel::Warning) warnings.push_back(entry.message);
+    ASSERT_EQ(warnings.size(), 1u) << "one warning, not one a frame";
+    EXPECT_NE(warnings[0].find("ZoomLevel holds 7"), std::string::npos) << warnings[0];
+    EXPECT_EQ(camera->FieldOfView, 3.0f) << "read as the default, near";
     const float d = controller->_distanceByAspect.Evaluate(camera->Aspect());
-    EXPECT_NEAR(camera->ViewportToWorldPoint({0.5f, 0.5f, d}).x, 0.0f, 1e-3f) << "the placement was already done";
+    EXPECT_NEAR(camera->ViewportToWorldPoint({0.5f, 0.5f, d}).x, 0.0f, 1e-3f) << "the camera is placed as ever";
 
     Log::Clear();
     DestroyImmediate(*camera);
