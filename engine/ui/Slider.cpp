@@ -51,7 +51,21 @@ void Slider::SetFromPointer(glm::vec2 screenPoint) {
 
 void Slider::OnPointerDown(PointerEventData& eventData) {
     Selectable::OnPointerDown(eventData);
-    if (IsInteractable()) SetFromPointer(eventData.position);
+    if (!IsInteractable()) return;
+    _pressing = true;
+    _valueAtPress = _value;
+    SetFromPointer(eventData.position);
+}
+
+void Slider::OnPointerUp(PointerEventData& eventData) {
+    Selectable::OnPointerUp(eventData);
+    EndPress();
+}
+
+void Slider::EndPress() {
+    if (!_pressing) return;
+    _pressing = false;
+    if (_value != _valueAtPress) OnValueCommitted.Invoke(_value);
 }
 
 void Slider::OnDrag(PointerEventData& eventData) {
@@ -62,13 +76,20 @@ bool Slider::OnMove(MoveDirection direction) {
     if (direction != MoveDirection::Left && direction != MoveDirection::Right) return false;
     if (!IsInteractable()) return true;
     const float step = (MaxValue - MinValue) * KeyboardStep;
+    const float before = _value;
     SetValue(_value + (direction == MoveDirection::Right ? step : -step));
+    if (_value != before) OnValueCommitted.Invoke(_value);
     return true;
 }
 
 void Slider::OnEnable() {
     Selectable::OnEnable();
     UpdateVisuals();
+}
+
+void Slider::OnDisable() {
+    EndPress();  // closed under the finger: the drag ends here
+    Selectable::OnDisable();
 }
 
 }  // namespace tessarin

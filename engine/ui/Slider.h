@@ -20,6 +20,10 @@ public:
     float KeyboardStep = 0.1f;
     // Raised with the new value whenever it changes.
     Event<float> OnValueChanged;
+    // Raised once a change is done: at the end of a press or drag that moved
+    // the value, after an arrow key step. What is costly to keep (a file
+    // write) listens here rather than to every step of a drag.
+    Event<float> OnValueCommitted;
 
     float Value() const { return _value; }
     void SetValue(float value);
@@ -28,18 +32,24 @@ public:
     void SetNormalizedValue(float normalized);
 
     void OnPointerDown(PointerEventData& eventData) override;
+    void OnPointerUp(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     bool OnMove(MoveDirection direction) override;
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Set(float value, bool notify);
     void SetFromPointer(glm::vec2 screenPoint);
     void UpdateVisuals() const;
 
+    void EndPress();
+
     float _value = 0.0f;
+    bool _pressing = false;
+    float _valueAtPress = 0.0f;
 };
 
 }  // namespace tessarin

@@ -36,9 +36,13 @@ bool UserPreferences::ExtraHolesRuleEnabled() { return ReadFlag(kExtraHolesRule,
 void UserPreferences::SetExtraHolesRuleEnabled(bool value) { WriteFlag(kExtraHolesRule, value); }
 
 float UserPreferences::MusicVolume() { return Preferences::GetFloat(kMusicVolume, 1.0f); }
-void UserPreferences::SetMusicVolume(float value) { Preferences::SetFloat(kMusicVolume, value); }
+void UserPreferences::SetMusicVolume(float value, Preferences::Saving saving) {
+    Preferences::SetFloat(kMusicVolume, value, saving);
+}
 float UserPreferences::SfxVolume() { return Preferences::GetFloat(kSfxVolume, 1.0f); }
-void UserPreferences::SetSfxVolume(float value) { Preferences::SetFloat(kSfxVolume, value); }
+void UserPreferences::SetSfxVolume(float value, Preferences::Saving saving) {
+    Preferences::SetFloat(kSfxVolume, value, saving);
+}
 
 CameraZoomLevel UserPreferences::ZoomLevel() {
     // Read every frame: a bad value is said once, until a good one is stored.

@@ -2,6 +2,8 @@
 // The player's settings, as typed properties over the preferences store. Every
 // read goes to the store, so a change in the settings screen is seen at once.
 
+#include "engine/prefs/Preferences.h"
+
 namespace tessarin {
 
 enum class CameraZoomLevel { Near = 0, Far = 1 };
@@ -23,9 +25,10 @@ public:
 
     // Linear gains, 1 = 0 dB.
     static float MusicVolume();
-    static void SetMusicVolume(float value);
+    // A slider drag passes Saving::Later and saves when it ends.
+    static void SetMusicVolume(float value, Preferences::Saving saving = Preferences::Saving::Now);
     static float SfxVolume();
-    static void SetSfxVolume(float value);
+    static void SetSfxVolume(float value, Preferences::Saving saving = Preferences::Saving::Now);
 
     static CameraZoomLevel ZoomLevel();
     static void SetZoomLevel(CameraZoomLevel value);

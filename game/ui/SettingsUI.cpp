@@ -1,6 +1,7 @@
 #include "game/ui/SettingsUI.h"
 
 #include "engine/core/Time.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -10,14 +11,17 @@
 namespace tessarin {
 
 void SettingsUI::OnCreate() {
+    // Heard at once, written once the drag ends.
     _musicVolumeSlider->OnValueChanged.Add([this](float v) {
-        UserPreferences::SetMusicVolume(v);
+        UserPreferences::SetMusicVolume(v, Preferences::Saving::Later);
         AudioMixerExtensions::SetLogFloat(_masterMixer, "MusicVolume", v);
     });
     _sfxVolumeSlider->OnValueChanged.Add([this](float v) {
-        UserPreferences::SetSfxVolume(v);
+        UserPreferences::SetSfxVolume(v, Preferences::Saving::Later);
         AudioMixerExtensions::SetLogFloat(_masterMixer, "SfxVolume", v);
     });
+    _musicVolumeSlider->OnValueCommitted.Add([](float) { Preferences::Save(); });
+    _sfxVolumeSlider->OnValueCommitted.Add([](float) { Preferences::Save(); });
     _tileFlipToggle->OnValueChanged.Add([](bool v) { UserPreferences::SetFlipRuleEnabled(v); });
     _tileRotateToggle->OnValueChanged.Add([](bool v) { UserPreferences::SetRotateRuleEnabled(v); });
     _extraHolesToggle->OnValueChanged.Add([](bool v) { UserPreferences::SetExtraHolesRuleEnabled(v); });
@@ -41,7 +45,10 @@ void SettingsUI::OnEnable() {
     Time::SetTimeScale(0.0f);
 }
 
-void SettingsUI::OnDisable() { Time::SetTimeScale(1.0f); }
+void SettingsUI::OnDisable() {
+    Preferences::Save();
+    Time::SetTimeScale(1.0f);
+}
 
 void SettingsUI::Update() {
     if (!_changesLabel) return;

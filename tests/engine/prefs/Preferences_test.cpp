@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 
@@ -94,6 +95,120 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideReportedAndDefaultsRead) {
         Preferences::Open(dir);
         EXPECT_EQ(Preferences::GetInt("FirstLaunch", 1), 0);
     }
+}
+
+TEST_F(PreferencesTest, ABadEntryIsDroppedAndReportedAndEveryGoodOneKept) {
+    const struct {
+        const char* entry;
+        const char* why;
+    } cases[] = {
+        {R"("DifficultyLevel": {"int": "three"})", "wrong kind"},
+        {R"("DifficultyLevel": {"int": 4294967296})", "out of range"},
+        {R"("DifficultyLevel": {"int": 18446744073709551615})", "out of range"},
+        {R"("DifficultyLevel": {"float": 1e39})", "out of range"},
+        {R"("DifficultyLevel": {"bool": true})", "unknown type"},
+        {R"("DifficultyLevel": {"int": 1, "float": 2})", "is not {"},
+        {R"("DifficultyLevel": 3)", "is not {"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Preferences::Close();
+        fs::remove_all(dir);
+        const std::string text = std::string(R"({"MusicVolume": {"float": 0.25}, )") + c.entry +
+                                 R"(, "SfxVolume": {"float": 0.5}, "Name": {"string": "kept"}})";
+        WriteRaw(text);
+        Log::Clear();
+        Preferences::Open(dir);
+        EXPECT_FLOAT_EQ(Preferences::GetFloat("MusicVolume"), 0.25f);
+        EXPECT_FLOAT_EQ(Preferences::GetFloat("SfxVolume"), 0.5f);
+        EXPECT_EQ(Preferences::GetString("Name"), "kept");
+        EXPECT_FALSE(Preferences::HasKey("DifficultyLevel"));
+        ASSERT_EQ(Log::Entries().size(), 1u) << "reported once";
+        const std::string& report = Log::Entries()[0].message;
+        EXPECT_EQ(Log::Entries()[0].level, LogLevel::Warning);
+        for (const std::string& word : {(dir / "prefs.json").string(), std::string("'DifficultyLevel'"), std::string(c.why),
+                                       (dir / "prefs.json.corrupt").string()})
+            EXPECT_NE(report.find(word), std::string::npos) << word << " in " << report;
+        EXPECT_EQ(report.find("MusicVolume"), std::string::npos) << "only the bad entry is named";
+        EXPECT_EQ(Assets::ReadText(dir / "prefs.json.corrupt"), text) << "the whole file is kept aside";
+        // The next write keeps the good entries and leaves the bad one out.
+        Preferences::SetInt("FirstLaunch", 0);
+        Preferences::Close();
+        Log::Clear();
+        Preferences::Open(dir);
+        EXPECT_TRUE(Log::Entries().empty()) << Log::Entries().front().message;
+        EXPECT_FLOAT_EQ(Preferences::GetFloat("MusicVolume"), 0.25f);
+        EXPECT_EQ(Preferences::GetInt("FirstLaunch", 1), 0);
+    }
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsReportedAndNeverMovedNorReplaced) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* why;
+    } cases[] = {
+        {"a folder in its place", [](const fs::path& file) { fs::create_directories(file); }, "Is a directory"},
+        {"no read permission",
+         [](const fs::path& file) {
+             std::ofstream(file) << R"({"MusicVolume": {"float": 0.25}})";
+             fs::permissions(file, fs::perms::none);
+         },
+         "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Preferences::Close();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path file = dir / "prefs.json";
+        c.make(file);
+        if (std::string(c.what) == "no read permission" && ::access(file.c_str(), R_OK) == 0) {
+            fs::permissions(file, fs::perms::owner_all);
+            continue;  // root reads it anyway
+        }
+        Log::Clear();
+        Preferences::Open(dir);
+        ASSERT_EQ(Log::Entries().size(), 1u);
+        const std::string& report = Log::Entries()[0].message;
+        EXPECT_NE(report.find(file.string() + " cannot be read (" + c.why + ")"), std::string::npos) << report;
+        EXPECT_NE(report.find("not saved"), std::string::npos) << report;
+        Preferences::SetFloat("MusicVolume", 0.75f);
+        EXPECT_FLOAT_EQ(Preferences::GetFloat("MusicVolume"), 0.75f) << "the game goes on with what it was given";
+        Preferences::Close();
+        EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt")) << "not corrupt: nothing is moved aside";
+        EXPECT_EQ(fs::is_directory(file), std::string(c.what) == "a folder in its place") << "not replaced";
+        fs::permissions(file, fs::perms::owner_all);
+        if (fs::is_regular_file(file)) {
+            EXPECT_EQ(Assets::ReadText(file), R"({"MusicVolume": {"float": 0.25}})");
+        }
+        EXPECT_EQ(Log::Entries().size(), 1u) << "the write that is skipped is not reported again";
+    }
+}
+
+TEST_F(PreferencesTest, AStaleTemporaryFileIsRemovedOnOpen) {
+    WriteRaw(R"({"MusicVolume": {"float": 0.25}})");
+    std::ofstream(dir / "prefs.json.tmp") << R"({"MusicVol)";
+    Log::Clear();
+    Preferences::Open(dir);
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("MusicVolume"), 0.25f);
+    EXPECT_TRUE(Log::Entries().empty());
+}
+
+TEST_F(PreferencesTest, AChangeSavedLaterReachesTheFileOnSaveOrClose) {
+    Preferences::SetFloat("MusicVolume", 0.25f);
+    const std::string before = Assets::ReadText(dir / "prefs.json");
+    for (float v : {0.3f, 0.4f, 0.5f}) Preferences::SetFloat("MusicVolume", v, Preferences::Saving::Later);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("MusicVolume"), 0.5f) << "read back at once";
+    EXPECT_EQ(Assets::ReadText(dir / "prefs.json"), before) << "not written yet";
+    Preferences::Save();
+    EXPECT_NE(Assets::ReadText(dir / "prefs.json"), before);
+    Preferences::SetFloat("SfxVolume", 0.125f, Preferences::Saving::Later);
+    Preferences::Close();
+    Preferences::Open(dir);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("MusicVolume"), 0.5f);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("SfxVolume"), 0.125f) << "closing saves what waited";
 }
 
 TEST_F(PreferencesTest, SecondCorruptFileDoesNotOverwriteTheFirstKeptAside) {
