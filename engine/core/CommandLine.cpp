@@ -7,6 +7,8 @@
 namespace tessarin {
 namespace {
 
+constexpr float kMinFixedStep = 0.001f;
+
 template <typename T>
 T ParseNumber(const std::string& flag, const std::string& text) {
     T value{};
@@ -23,8 +25,10 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
     std::string givenForAutoplay;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& flag = arguments[i];
+        // "--prefs --headless" lacks its folder: no value starts like a flag.
         auto value = [&]() -> const std::string& {
-            if (i + 1 >= arguments.size()) throw std::invalid_argument(flag + " expects a value");
+            if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0)
+                throw std::invalid_argument(flag + " expects a value");
             return arguments[++i];
         };
         if (flag == "--help" || flag == "-h") {
@@ -36,8 +40,9 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
             if (options.frames < 0) throw std::invalid_argument("--frames expects a count of 0 or more");
         } else if (flag == "--fixed-step") {
             options.fixedStep = ParseNumber<float>(flag, value());
-            if (!std::isfinite(options.fixedStep) || options.fixedStep <= 0.0f || options.fixedStep > 1.0f)
-                throw std::invalid_argument("--fixed-step expects seconds per frame, above 0 and at most 1");
+            // Below a millisecond a second of play is thousands of frames: the splash alone would not end.
+            if (!std::isfinite(options.fixedStep) || options.fixedStep < kMinFixedStep || options.fixedStep > 1.0f)
+                throw std::invalid_argument("--fixed-step expects seconds per frame, from 0.001 to 1");
         } else if (flag == "--seed") {
             options.seed = ParseNumber<std::uint64_t>(flag, value());
         } else if (flag == "--prefs") {

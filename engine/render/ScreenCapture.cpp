@@ -1,6 +1,12 @@
 #include "engine/render/ScreenCapture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/Errors.h"
@@ -56,8 +62,36 @@ Image ScreenCapture::ReadScreen() {
 
 void ScreenCapture::WritePng(const std::string& path, const Image& image) {
     if (image.Width <= 0 || image.Height <= 0) throw AssetError(path + ": nothing to write (no picture)");
-    if (!stbi_write_png(path.c_str(), image.Width, image.Height, 4, image.Pixels.data(), image.Width * 4))
-        throw AssetError(path + ": cannot write the PNG file");
+    // Encoded in memory and written here: stb's own file writing does not
+    // notice a full disk, and would leave an empty file reported as written.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.Width, image.Height, 4, image.Pixels.data(), image.Width * 4))
+        throw AssetError(path + ": cannot encode the PNG file");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw AssetError(path + ": cannot write the PNG file (" + std::strerror(errno) + ")");
+    const char* data = png.data();
+    std::size_t left = png.size();
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        if (regular) ::unlink(path.c_str());  // a part of a picture is no picture; a device stays
+        throw AssetError(path + ": cannot write the PNG file (" + std::strerror(error) + ")");
+    }
 }
 
 void ScreenCapture::FrameRendered() {

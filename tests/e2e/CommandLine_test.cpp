@@ -1,6 +1,7 @@
 // The executable's development flags, run as a user would run them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -45,6 +46,11 @@ TEST(CommandLineTest, BadFlagsGetAClearMessageAndExitCode2) {
         {"--autoplay --levels 0", "--levels expects a count of 1 or more"},
         {"--levels 5", "--levels only applies with --autoplay"},
         {"--levels-per-game 2 --headless", "--levels-per-game only applies with --autoplay"},
+        {"--prefs --headless", "--prefs expects a value"},
+        {"--screenshot --headless --frames 2", "--screenshot expects a value"},
+        {"--headless --seed --frames 2", "--seed expects a value"},
+        {"--fixed-step 1e-30", "--fixed-step expects seconds per frame, from 0.001 to 1"},
+        {"--fixed-step 0.0009", "--fixed-step expects seconds per frame, from 0.001 to 1"},
     };
     for (const auto& c : cases) {
         const ProcessResult run = Tessarin(c.arguments);
@@ -58,6 +64,18 @@ TEST(CommandLineTest, HeadlessRunEndsAfterTheFramesAsked) {
     const ProcessResult run = Tessarin("--headless --frames 30 --fixed-step 0.016 --seed 5 --prefs " + prefs.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::filesystem::remove_all(prefs);
+}
+
+TEST(CommandLineTest, AScreenshotThatCannotBeWrittenIsAnErrorAndExitCode1) {
+    const auto prefs = std::filesystem::temp_directory_path() / ("tessarin-cli-full-" + std::to_string(::getpid()));
+    const ProcessResult run = Tessarin("--headless --frames 3 --fixed-step 0.1 --size 64x36 --prefs " + prefs.string() +
+                                       " --screenshot /dev/full");
+    std::filesystem::remove_all(prefs);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("/dev/full: cannot write the PNG file (No space left on device)"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("screenshot written"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "a device is never removed";
 }
 
 }  // namespace
