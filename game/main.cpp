@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
         window.height = options.height;
         window.vsync = !options.headless;
         window.icon = "icons/tessarin-128";
+        window.requireDisplay = !options.headless;
         Window::Open(window);
     } catch (const std::runtime_error& failure) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), failure.what());
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     ReleaseAssets();
     AudioSystem::Shutdown();
     Window::Close();
+    Preferences::Close();  // what a slider left unsaved
     if (!failure.empty()) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), failure.c_str());
         return 1;

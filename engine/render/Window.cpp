@@ -5,6 +5,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -127,6 +128,16 @@ void Window::Open(const WindowOptions& options) {
         return;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("cannot start the video system");
+    if (options.requireDisplay) {
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if ((!asked || !*asked) && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            const char* display = std::getenv("DISPLAY");
+            throw std::runtime_error(display && *display ? "no display: " + std::string(display) + " cannot be opened"
+                                                         : std::string("no display: DISPLAY is not set"));
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -21,6 +21,9 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     int samples = 4;  // multisampling of the window's picture; 0 for none
+    // Refuse to run unseen: SDL falls back to a driver without a screen when
+    // there is no display, unless SDL_VIDEODRIVER asked for one on purpose.
+    bool requireDisplay = false;
 };
 
 class Window {
