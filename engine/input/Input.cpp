@@ -28,6 +28,7 @@ struct InputState {
     std::array<bool, 3> buttonsUp{};
     std::set<std::int32_t> keys, keysDown, keysUp;
     std::set<PadButton> pad, padDown;
+    bool wentToBackground = false;
     std::vector<Touch> touches;
     std::vector<PendingTouch> pending;        // parallel to touches
     std::map<SDL_FingerID, int> fingerIds;    // SDL finger -> our small id
@@ -167,6 +168,7 @@ void BeginFrame() {
     s.keysDown.clear();
     s.keysUp.clear();
     s.padDown.clear();
+    s.wentToBackground = false;
     // Ended and cancelled touches were seen for one frame; now they go.
     for (std::size_t i = s.touches.size(); i-- > 0;) {
         const TouchPhase phase = s.touches[i].phase;
@@ -333,6 +335,9 @@ void Input::Apply(const SDL_Event& event) {
         case SDL_CONTROLLERDEVICEREMOVED: ControllerRemoved(event.cdevice.which); break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN)
+                s.wentToBackground = true;
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
                 // A pointer that leaves the window mid-press is released there.
                 for (std::size_t b = 0; b < 3; ++b)
@@ -345,6 +350,8 @@ void Input::Apply(const SDL_Event& event) {
         default: break;
     }
 }
+
+bool Input::WentToBackground() { return S().wentToBackground; }
 
 void Input::CancelAll() {
     auto& s = S();

@@ -53,6 +53,9 @@ public:
     // Closes the open controllers (before their SDL subsystem goes).
     static void CloseControllers();
 
+    // The window lost the focus, was minimised or hidden in this frame's events.
+    static bool WentToBackground();
+
     // Fallback size for events that name no window (set by the window).
     static void SetScreenSize(glm::ivec2 pixels);
     static glm::ivec2 ScreenSize();

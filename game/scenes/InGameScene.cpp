@@ -443,6 +443,11 @@ void InGameScene::Build() {
     auto escape = pauseUiRoot.AddComponent<KeyShortcut>();
     escape->Key = KeyCodes::Escape;
     escape->Action = openPause;
+    // A timed level stops its clock when the game goes to the background, as phone games do.
+    auto background = pauseUiRoot.AddComponent<BackgroundShortcut>();
+    background->Action = [openPause, &pauseScreen] {
+        if (ProgressManager::UseTimer() && !pauseScreen.ActiveSelf()) openPause();
+    };
 
     // Keyboard and controller play, and the hint; both leave the board alone while a screen is over it.
     GameObject& boardObject = board.manager->Owner();

@@ -19,4 +19,15 @@ protected:
     }
 };
 
+// Runs an action when the window goes to the background (focus lost, minimised).
+class BackgroundShortcut : public Component {
+public:
+    std::function<void()> Action;
+
+protected:
+    void Update() override {
+        if (Action && Input::WentToBackground()) Action();
+    }
+};
+
 }  // namespace tessarin
