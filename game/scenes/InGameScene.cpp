@@ -165,20 +165,25 @@ void BuildWorld() {
     cameraObject->SetActive(true);
 }
 
-// A small caption over a value, left aligned.
-Ref<Text> Counter(Component& parent, const std::string& name, const std::string& caption, glm::vec2 anchor, glm::vec2 at) {
-    auto title = Label(name + " Caption", parent, caption, 26, kMuted);
+// A small caption over a value, left aligned; `upright` places it on upright screens
+// (anchored like `anchor`, at the caption's top left).
+Ref<Text> Counter(Component& parent, const std::string& name, const std::string& caption, glm::vec2 anchor, glm::vec2 at,
+                  glm::vec2 uprightAnchor, glm::vec2 upright) {
+    auto title = Label(name + " Caption", parent, caption, 28, kMuted);
     title->Alignment = TextAnchor::MiddleLeft;
     Place(*title, anchor, at + glm::vec2(0, 24), {200, 36});
+    Upright(*title, uprightAnchor, upright, {210, 36});
     auto value = Label(name + " Value", parent, "0", 48);
     value->Alignment = TextAnchor::MiddleLeft;
     Place(*value, anchor, at - glm::vec2(0, 18), {200, 56});
+    Upright(*value, uprightAnchor, upright + glm::vec2(0, uprightAnchor.y > 0.5f ? -36 : 36), {210, 56});
     return value;
 }
 
-Ref<ImageColorSwitcher> RuleChip(Component& parent, const std::string& text, float x) {
+Ref<ImageColorSwitcher> RuleChip(Component& parent, const std::string& text, float x, float uprightX) {
     auto chip = Panel(text + " Rule", parent, Color(1.0f), 20.0f);
     Place(*chip, {1.0f, 0.5f}, {x, 0}, {170, 64});
+    Upright(*chip, {1.0f, 0.0f}, {uprightX, 24}, {150, 64});
     auto switcher = chip->Owner().AddComponent<ImageColorSwitcher>();
     switcher->_colorOn = {0.24f, 0.62f, 0.52f, 1.0f};
     switcher->_colorOff = {0.22f, 0.24f, 0.32f, 1.0f};
@@ -212,13 +217,17 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
     topRect.AnchorMax = {1, 1};
     topRect.Pivot = {0.5f, 1};
     topRect.SizeDelta = {0, 140};
+    // Upright, the bar takes two rows: pause, clock and level above; score and strikes below.
+    UprightHeight(*top, 250);
 
     hud.pause = MakeButton(widget::kPauseButton, *top, "Pause", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
-    Place(*hud.pause, {0, 0.5f}, {30, 0}, {180, 90});
-    ui->_gameScoreLabel = Counter(*top, "Score", "SCORE", {0, 0.5f}, {250, 0});
+    Place(*hud.pause, {0, 0.5f}, {30, 0}, {180, 96});
+    Upright(*hud.pause, {0, 1}, {20, -20}, {170, 100});
+    ui->_gameScoreLabel = Counter(*top, "Score", "SCORE", {0, 0.5f}, {250, 0}, {0, 1}, {24, -136});
 
     auto timerPanel = Panel(widget::kTimerPanel, *top, {0.05f, 0.06f, 0.12f, 0.85f}, 24.0f);
     Place(*timerPanel, {0.5f, 0.5f}, {0, 0}, {220, 110});
+    Upright(*timerPanel, {0.5f, 1}, {0, -15}, {200, 110});
     auto timerLabel = Label(widget::kTimerLabel, *timerPanel, "0", 76, kAccent);
     timerLabel->GetRectTransform().Stretch(6);
     ui->_timerLabel = timerLabel;
@@ -232,7 +241,8 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
     hud.timerSound = timerSound;
 
     auto skipPanel = Node(widget::kSkipLevelPanel, *top);
-    skipPanel->Place({0.5f, 0.5f}, {0, 0}, {300, 100});
+    skipPanel->Place({0.5f, 0.5f}, {0, 0}, {300, 104});
+    Upright(*skipPanel, {0.5f, 1}, {0, -16}, {250, 108});
     hud.skip = MakeButton(widget::kSkipLevelButton, *skipPanel, "Skip level", sounds, {0.55f, 0.36f, 0.70f, 1.0f});
     hud.skip->GetComponent<RectTransform>()->Stretch(4);
     ui->_skipLevelPanel = &skipPanel->Owner();
@@ -240,27 +250,34 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
 
     // Difficulty marks in the bottom bar beside the rules; the strike bars against the top right.
     auto bottom = Panel(widget::kBottomBar, *canvas, kBar);
-    auto marksCaption = Label("Difficulty Caption", *bottom, "DIFFICULTY", 26, kMuted);
+    auto marksCaption = Label("Difficulty Caption", *bottom, "DIFFICULTY", 28, kMuted);
     marksCaption->Alignment = TextAnchor::MiddleRight;
     Place(*marksCaption, {1, 0.5f}, {-620, 24}, {200, 36});
+    Upright(*marksCaption, {0, 0}, {24, 64}, {190, 36});
     auto marks = Node("Difficulty Marks", *bottom);
     marks->Place({1, 0.5f}, {-620, -18}, {4 * 34.0f - 8.0f, 26});
+    Upright(*marks, {0, 0}, {24 + 190 - (4 * 34.0f - 8.0f), 30}, {4 * 34.0f - 8.0f, 26});
     for (int i = 0; i < 4; ++i) {
         auto mark = Panel(widget::DifficultyMark(i + 1), *marks, kAccent, 14.0f);
         Place(*mark, {0, 0.5f}, {i * 34.0f, 0}, {26, 26});
         ui->_difficultyLevels.push_back(&mark->Owner());
     }
-    auto strikes = Node("Strikes Panel", *top);
-    strikes->Place({1, 0.5f}, {-36, -22}, {0, 34});
+    // The panel's width follows the allowed strikes; its holder is what moves on upright screens.
+    auto strikesHolder = Node("Strikes Holder", *top);
+    strikesHolder->Place({1, 0.5f}, {-36, -22}, {0, 34});
+    Upright(*strikesHolder, {1, 1}, {-24, -196}, {0, 34});
+    auto strikes = Node("Strikes Panel", *strikesHolder);
+    strikes->Place({1, 0.5f}, {0, 0}, {0, 34});
     auto strikeLayout = strikes->Owner().AddComponent<GridLayoutGroup>();
     strikeLayout->CellSize = {44, 34};
     strikeLayout->Spacing = {10, 0};
     strikeLayout->ConstraintCount = 8;
     ui->_strikesPanel = strikes;
     ui->_strikePanelWidth = AnimationCurve::Linear(0.0f, 0.0f, 8.0f, 8 * 54.0f - 10.0f);
-    auto strikeCaption = Label("Strikes Caption", *top, "STRIKES", 26, kMuted);
+    auto strikeCaption = Label("Strikes Caption", *top, "STRIKES", 28, kMuted);
     strikeCaption->Alignment = TextAnchor::MiddleRight;
     Place(*strikeCaption, {1, 0.5f}, {-36, 26}, {300, 36});
+    Upright(*strikeCaption, {1, 1}, {-24, -136}, {300, 36});
 
     auto bar = Template::Create("Strike Bar");
     bar->Root().AddComponent<RectTransform>();
@@ -280,27 +297,36 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
     bottomRect.AnchorMax = {1, 0};
     bottomRect.Pivot = {0.5f, 0};
     bottomRect.SizeDelta = {0, 120};
-    ui->_tilesLabel = Counter(*bottom, "Tiles", "TILES", {0, 0.5f}, {40, 0});
-    ui->_gemsLabel = Counter(*bottom, "Gems", "GEMS", {0, 0.5f}, {240, 0});
-    ui->_levelScoreLabel = Counter(*bottom, "Level Score", "LEVEL SCORE", {0, 0.5f}, {440, 0});
-    ui->_extraHolesRule = RuleChip(*bottom, "Holes", -40);
-    ui->_flipRule = RuleChip(*bottom, "Mirror", -230);
-    ui->_rotateRule = RuleChip(*bottom, "Turn", -420);
-    // Its label states what the next hint costs.
-    hud.hint = MakeButton(widget::kHintButton, *bottom, "Hint", sounds, {0.24f, 0.52f, 0.58f, 1.0f});
-    Place(*hud.hint, {0.5f, 0.5f}, {0, 0}, {240, 88});
+    // Upright: the counters above, the difficulty and the rules below.
+    UprightHeight(*bottom, 230);
+    ui->_tilesLabel = Counter(*bottom, "Tiles", "TILES", {0, 0.5f}, {40, 0}, {0, 1}, {24, -18});
+    ui->_gemsLabel = Counter(*bottom, "Gems", "GEMS", {0, 0.5f}, {240, 0}, {0, 1}, {254, -18});
+    ui->_levelScoreLabel = Counter(*bottom, "Level Score", "LEVEL SCORE", {0, 0.5f}, {440, 0}, {0, 1}, {484, -18});
+    ui->_extraHolesRule = RuleChip(*bottom, "Holes", -40, -20);
+    ui->_flipRule = RuleChip(*bottom, "Mirror", -230, -182);
+    ui->_rotateRule = RuleChip(*bottom, "Turn", -420, -344);
+    // Its label states what the next hint costs. It lies on the canvas, over the bars: landscape in
+    // the middle of the bottom bar, upright in the top bar's second row, between score and strikes.
+    hud.hint = MakeButton(widget::kHintButton, *canvas, "Hint", sounds, {0.24f, 0.52f, 0.58f, 1.0f});
+    Place(*hud.hint, {0.5f, 0.0f}, {0, 15}, {240, 90});
+    Upright(*hud.hint, {0, 1}, {244, -140}, {190, 100});
     // The arrows, Tab and Enter play the board in a level; these have their own keys.
     for (Button* button : {hud.pause.Get(), hud.skip.Get(), hud.hint.Get()}) button->Navigation = Selectable::NavigationMode::None;
     return hud;
 }
 
-Ref<UIImage> Card(Component& parent, const std::string& name, glm::vec2 size, const std::string& title) {
+Ref<UIImage> Card(Component& parent, const std::string& name, glm::vec2 size, glm::vec2 upright, const std::string& title) {
     auto card = Panel(name + " Card", parent, kCard, 36.0f);
     Place(*card, {0.5f, 0.5f}, {0, 0}, size);
+    Upright(*card, {0.5f, 0.5f}, {0, 0}, upright);
     auto heading = Label(name + " Title", *card, title, 72);
     Place(*heading, {0.5f, 1.0f}, {0, -40}, {size.x - 80, 96});
+    Upright(*heading, {0.5f, 1.0f}, {0, -40}, {upright.x - 60, 96});
     return card;
 }
+
+// Upright cards are this wide, in the 720 units across of an upright screen.
+constexpr float kUprightCard = 680.0f;
 
 // A hidden screen that fills the canvas.
 Ref<RectTransform> HiddenScreen(Component& parent, const std::string& name) {
@@ -346,9 +372,10 @@ void InGameScene::Build() {
     // Level completed: a card and one of two celebrations, then the next level.
     auto completed = HiddenScreen(*screens, widget::kLevelCompletedScreen);
     Backdrop("Level Completed Backdrop", *completed, kClear);
-    auto completedCard = Card(*completed, widget::kLevelCompletedScreen, {820, 300}, "Level complete!");
+    auto completedCard = Card(*completed, widget::kLevelCompletedScreen, {820, 300}, {kUprightCard, 300}, "Level complete!");
     auto completedNote = Label("Level Completed Note", *completedCard, "Next level coming up", 36, kMuted);
     Place(*completedNote, {0.5f, 0.0f}, {0, 50}, {740, 60});
+    Upright(*completedNote, {0.5f, 0.0f}, {0, 50}, {620, 60});
     auto burst = Node(widget::kConfetti, *completed);
     burst->Owner().SetActive(false);
     burst->Stretch();
@@ -363,7 +390,7 @@ void InGameScene::Build() {
     // Level failed: a fading exclamation.
     auto failed = HiddenScreen(*screens, widget::kLevelFailedScreen);
     Backdrop("Level Failed Backdrop", *failed, kClear);
-    auto failedCard = Card(*failed, widget::kLevelFailedScreen, {820, 420}, "Level failed");
+    auto failedCard = Card(*failed, widget::kLevelFailedScreen, {820, 420}, {kUprightCard, 420}, "Level failed");
     auto exclamation = Panel("Exclamation", *failedCard, kDanger, 60.0f);
     Place(*exclamation, {0.5f, 0.0f}, {0, 130}, {120, 120});
     auto exclamationGroup = exclamation->Owner().AddComponent<CanvasGroup>();
@@ -371,18 +398,22 @@ void InGameScene::Build() {
     mark->GetRectTransform().Stretch();
     auto failedNote = Label("Level Failed Note", *failedCard, "That costs a strike", 36, kMuted);
     Place(*failedNote, {0.5f, 0.0f}, {0, 40}, {740, 60});
+    Upright(*failedNote, {0.5f, 0.0f}, {0, 40}, {620, 60});
     failed->Owner().AddComponent<LevelFailedUI>()->m_exclamationGroup = exclamationGroup;
 
     // Game over: the score and the two ways on.
     auto gameOver = HiddenScreen(*screens, widget::kGameOverScreen);
     Backdrop("Game Over Backdrop", *gameOver, kScrim);
-    auto gameOverCard = Card(*gameOver, widget::kGameOverScreen, {860, 520}, "Game over");
+    auto gameOverCard = Card(*gameOver, widget::kGameOverScreen, {860, 520}, {kUprightCard, 520}, "Game over");
     auto finalScore = Label("Final Score", *gameOverCard, "", 48, kAccent);
     Place(*finalScore, {0.5f, 1.0f}, {0, -170}, {760, 70});
+    Upright(*finalScore, {0.5f, 1.0f}, {0, -170}, {620, 70});
     auto exit = MakeButton(widget::kMenuButton, *gameOverCard, "Menu", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*exit, {0.5f, 0.0f}, {-180, 60}, {320, 100});
+    Upright(*exit, {0.5f, 0.0f}, {-160, 50}, {290, 104});
     auto newGame = MakeButton(widget::kNewGameButton, *gameOverCard, "New game", sounds);
     Place(*newGame, {0.5f, 0.0f}, {180, 60}, {320, 100});
+    Upright(*newGame, {0.5f, 0.0f}, {160, 50}, {290, 104});
     auto gameOverUi = gameOver->Owner().AddComponent<GameOverUI>();
     exit->OnClick.Add([gameOverUi] { gameOverUi->RequestExit(); });
     newGame->OnClick.Add([gameOverUi] { gameOverUi->RequestNewGame(); });
@@ -390,13 +421,16 @@ void InGameScene::Build() {
     // Pause: resume, settings, or back to the menu.
     auto pause = HiddenScreen(*screens, widget::kPauseScreen);
     Backdrop("Pause Backdrop", *pause, kScrim);
-    auto pauseCard = Card(*pause, widget::kPauseScreen, {720, 540}, "Paused");
+    auto pauseCard = Card(*pause, widget::kPauseScreen, {720, 540}, {kUprightCard, 560}, "Paused");
     auto resume = MakeButton(widget::kResumeButton, *pauseCard, "Resume", sounds);
     Place(*resume, {0.5f, 1.0f}, {0, -160}, {460, 96});
+    Upright(*resume, {0.5f, 1.0f}, {0, -150}, {460, 104});
     auto openSettings = MakeButton(widget::kSettingsButton, *pauseCard, "Settings", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*openSettings, {0.5f, 1.0f}, {0, -276}, {460, 96});
+    Upright(*openSettings, {0.5f, 1.0f}, {0, -274}, {460, 104});
     auto quit = MakeButton(widget::kQuitButton, *pauseCard, "Quit to menu", sounds, kDanger);
     Place(*quit, {0.5f, 1.0f}, {0, -392}, {460, 96});
+    Upright(*quit, {0.5f, 1.0f}, {0, -398}, {460, 104});
     pause->Owner().AddComponent<PauseUI>();
     GameObject& pauseScreen = pause->Owner();
     resume->OnClick.Add([&pauseScreen] { pauseScreen.SetActive(false); });
@@ -408,13 +442,16 @@ void InGameScene::Build() {
     // Skip: asks first, since a skip costs a strike.
     auto skip = HiddenScreen(*screens, widget::kSkipScreen);
     Backdrop("Skip Backdrop", *skip, kScrim);
-    auto skipCard = Card(*skip, widget::kSkipScreen, {820, 440}, "Skip this level?");
+    auto skipCard = Card(*skip, widget::kSkipScreen, {820, 440}, {kUprightCard, 440}, "Skip this level?");
     auto skipNote = Label("Skip Note", *skipCard, "A skipped level costs a strike", 36, kMuted);
     Place(*skipNote, {0.5f, 1.0f}, {0, -150}, {740, 60});
+    Upright(*skipNote, {0.5f, 1.0f}, {0, -150}, {620, 60});
     auto keepPlaying = MakeButton(widget::kKeepPlayingButton, *skipCard, "Keep playing", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*keepPlaying, {0.5f, 0.0f}, {-190, 60}, {340, 100});
+    Upright(*keepPlaying, {0.5f, 0.0f}, {-160, 50}, {290, 104});
     auto confirmSkip = MakeButton(widget::kConfirmSkipButton, *skipCard, "Skip", sounds, {0.55f, 0.36f, 0.70f, 1.0f});
     Place(*confirmSkip, {0.5f, 0.0f}, {190, 60}, {340, 100});
+    Upright(*confirmSkip, {0.5f, 0.0f}, {160, 50}, {290, 104});
     skip->Owner().AddComponent<SkipUI>();
     GameObject& skipScreen = skip->Owner();
     keepPlaying->OnClick.Add([&skipScreen] { skipScreen.SetActive(false); });

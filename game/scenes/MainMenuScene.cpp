@@ -45,8 +45,10 @@ Ref<GameObject> BuildSplash(GameObject& root, const std::shared_ptr<AudioMixer>&
     Backdrop("Splash Background", *canvas, {0.06f, 0.07f, 0.15f, 1.0f});
     auto title = Label("Splash Title", *canvas, "TESSARIN", 150, kAccent);
     Place(*title, {0.5f, 0.5f}, {0, 60}, {900, 190});
+    Upright(*title, {0.5f, 0.5f}, {0, 60}, {680, 190});
     auto subtitle = Label("Splash Subtitle", *canvas, "fit the tiles, collect the gems", 40, kMuted);
     Place(*subtitle, {0.5f, 0.5f}, {0, -70}, {900, 60});
+    Upright(*subtitle, {0.5f, 0.5f}, {0, -70}, {680, 60});
 
     auto splash = container.AddComponent<LoadingUI>();
     splash->_masterMixer = mixer;
@@ -66,8 +68,10 @@ Ref<GameObject> BuildHelp(Component& parent, const std::shared_ptr<const SoundEf
     object.SetActive(false);
     auto card = Panel("Help Card", *screen, kCard, 36.0f);
     Place(*card, {0.5f, 0.5f}, {0, 0}, {900, 740});
+    Upright(*card, {0.5f, 0.5f}, {0, 0}, {680, 1100});
     auto title = Label("Help Title", *card, "How to play", 60);
     Place(*title, {0.5f, 1.0f}, {0, -40}, {800, 80});
+    Upright(*title, {0.5f, 1.0f}, {0, -40}, {620, 80});
     auto body = Label("Help Text", *card,
                       "Drag each tile of the front row onto the game tile whose gems show through its holes. "
                       "Tap a corner of a tile to turn it, an edge to mirror it. "
@@ -79,8 +83,10 @@ Ref<GameObject> BuildHelp(Component& parent, const std::shared_ptr<const SoundEf
     body->Alignment = TextAnchor::UpperLeft;
     body->LineSpacing = 1.2f;
     Place(*body, {0.5f, 1.0f}, {0, -150}, {780, 400});
+    Upright(*body, {0.5f, 1.0f}, {0, -150}, {600, 760});
     auto play = MakeButton(widget::kHelpPlayButton, *card, "Play", sounds);
-    Place(*play, {0.5f, 0.0f}, {0, 40}, {300, 90});
+    Place(*play, {0.5f, 0.0f}, {0, 40}, {300, 96});
+    Upright(*play, {0.5f, 0.0f}, {0, 40}, {300, 104});
     object.AddComponent<HelpScreenUI>()->_playButton = play;
     return &object;
 }
@@ -92,12 +98,17 @@ Ref<GameObject> BuildMenu(GameObject& root, const std::shared_ptr<AudioMixer>& m
     container.SetActive(false);
     Backdrop("Menu Background", *canvas, kMenuBackground);
     auto title = Label("Menu Title", *canvas, "TESSARIN", 120, kAccent);
-    Place(*title, {0.5f, 1.0f}, {0, -70}, {900, 150});
-    auto prompt = Label("Menu Prompt", *canvas, "Choose a difficulty", 40, kMuted);
-    Place(*prompt, {0.5f, 1.0f}, {0, -230}, {900, 60});
+    // The title, the prompt and the choices stand together about the middle, however tall the
+    // canvas: 1080 to 1440 units landscape, at least 1280 upright (it then scales by height).
+    Place(*title, {0.5f, 0.5f}, {0, 395}, {900, 150});
+    Upright(*title, {0.5f, 0.5f}, {0, 400}, {680, 150});
+    auto prompt = Label(widget::kMenuPrompt, *canvas, "Choose a difficulty", 40, kMuted);
+    Place(*prompt, {0.5f, 0.5f}, {0, 280}, {900, 60});
+    Upright(*prompt, {0.5f, 0.5f}, {0, 260}, {680, 60});
 
     auto column = Node("Difficulties", *canvas);
     column->Place({0.5f, 0.5f}, {0, -20}, {640, 520});
+    Upright(*column, {0.5f, 0.5f}, {0, -60}, {640, 520});
     const DifficultyChoice choices[4] = {
         {"Easiest", "no clock, small tiles", DifficultyLevelButtonAppearance::DifficultyLevel::Easiest},
         {"Easy", "a relaxed clock", DifficultyLevelButtonAppearance::DifficultyLevel::Easy},
@@ -115,7 +126,7 @@ Ref<GameObject> BuildMenu(GameObject& root, const std::shared_ptr<AudioMixer>& m
         name->FontSize = 46;
         name->GetRectTransform().AnchorMin = {0.0f, 0.45f};
         name->GetRectTransform().SizeDelta = {-20, -4};
-        auto blurb = Label(std::string(choice.name) + " Blurb", *button, choice.blurb, 26, kMuted);
+        auto blurb = Label(std::string(choice.name) + " Blurb", *button, choice.blurb, 28, kMuted);
         blurb->GetRectTransform().AnchorMin = {0.0f, 0.0f};
         blurb->GetRectTransform().AnchorMax = {1.0f, 0.45f};
         blurb->GetRectTransform().SizeDelta = {-20, -8};
@@ -142,14 +153,17 @@ Ref<GameObject> BuildMenu(GameObject& root, const std::shared_ptr<AudioMixer>& m
     }
 
     auto helpButton = MakeButton(widget::kHowToPlayButton, *canvas, "How to play", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
-    Place(*helpButton, {0.5f, 0.0f}, {-170, 60}, {300, 90});
+    Place(*helpButton, {0.5f, 0.0f}, {-170, 60}, {300, 96});
+    Upright(*helpButton, {0.5f, 0.0f}, {-165, 60}, {310, 104});
     auto settingsButton = MakeButton(widget::kSettingsButton, *canvas, "Settings", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
-    Place(*settingsButton, {0.5f, 0.0f}, {170, 60}, {300, 90});
+    Place(*settingsButton, {0.5f, 0.0f}, {170, 60}, {300, 96});
+    Upright(*settingsButton, {0.5f, 0.0f}, {165, 60}, {310, 104});
 
     auto exit = MakeButton(widget::kExitButton, *canvas, "Exit", sounds, kDanger);
     Place(*exit, {1.0f, 1.0f}, {-40, -40}, {200, 80});
+    Upright(*exit, {1.0f, 1.0f}, {-24, -24}, {180, 100});
 
-    auto version = Label("Version", *canvas, "", 24, kMuted);
+    auto version = Label("Version", *canvas, "", 28, kMuted);
     version->Alignment = TextAnchor::LowerRight;
     Place(*version, {1.0f, 0.0f}, {-30, 20}, {300, 40});
     version->Owner().AddComponent<VersionUI>()->_versionLabel = version;

@@ -25,24 +25,30 @@ Parts Build(Component& parent, const std::shared_ptr<AudioMixer>& mixer,
 
     auto card = Panel("Settings Card", *screen, kCard, 36.0f);
     Place(*card, {0.5f, 0.5f}, {0, 0}, {900, 820});
+    // Upright the card is narrower and the toggles stand in one column.
+    Upright(*card, {0.5f, 0.5f}, {0, 0}, {680, 1100});
     auto title = Label("Settings Title", *card, "Settings", 64);
     Place(*title, {0.5f, 1.0f}, {0, -40}, {800, 80});
+    Upright(*title, {0.5f, 1.0f}, {0, -40}, {620, 80});
 
-    auto volume = [&](const char* name, const char* text, float y) {
+    auto volume = [&](const char* name, const char* text, float y, float uy) {
         auto label = Label(std::string(name) + " Label", *card, text, 36, kMuted);
         label->Alignment = TextAnchor::MiddleLeft;
         Place(*label, {0.0f, 1.0f}, {60, y}, {240, 60});
+        Upright(*label, {0.0f, 1.0f}, {40, uy - 22}, {180, 60});
         auto slider = MakeSlider(name, *card);
-        Place(*slider, {0.0f, 1.0f}, {320, y - 20}, {520, 20});
+        Place(*slider, {0.0f, 1.0f}, {320, y + 15}, {520, 90});
+        Upright(*slider, {0.0f, 1.0f}, {230, uy}, {410, 104});
         return slider;
     };
-    auto music = volume(widget::kMusicVolume, "Music", -160);
-    auto sfx = volume(widget::kEffectsVolume, "Effects", -250);
+    auto music = volume(widget::kMusicVolume, "Music", -160, -140);
+    auto sfx = volume(widget::kEffectsVolume, "Effects", -250, -260);
 
     auto grid = Node("Settings Grid", *card);
-    grid->Place({0.5f, 1.0f}, {0, -350}, {780, 180});
+    grid->Place({0.5f, 1.0f}, {0, -350}, {780, 204});
+    Upright(*grid, {0.5f, 1.0f}, {0, -390}, {600, 500});
     auto layout = grid->Owner().AddComponent<GridLayoutGroup>();
-    layout->CellSize = {0, 70};
+    layout->CellSize = {0, 90};
     layout->Spacing = {40, 24};
     grid->Owner().AddComponent<GameSettingsResizer>();
     auto flip = MakeToggle(widget::kMirrorToggle, *grid, "Mirror tiles");
@@ -54,10 +60,12 @@ Parts Build(Component& parent, const std::shared_ptr<AudioMixer>& mixer,
     if (inGame) {
         changes = Label(widget::kChangesLabel, *card, "Rule changes start with the next level", 30, kAccent);
         Place(*changes, {0.5f, 0.0f}, {0, 150}, {800, 50});
+        Upright(*changes, {0.5f, 0.0f}, {0, 170}, {620, 50});
     }
 
     auto done = MakeButton(widget::kSettingsDone, *card, "Done", sounds);
-    Place(*done, {0.5f, 0.0f}, {0, 40}, {300, 90});
+    Place(*done, {0.5f, 0.0f}, {0, 40}, {300, 96});
+    Upright(*done, {0.5f, 0.0f}, {0, 40}, {300, 104});
     done->OnClick.Add([&object] { object.SetActive(false); });
 
     auto settings = object.AddComponent<SettingsUI>();

@@ -14,6 +14,7 @@
 #include "game/ui/CanvasScalerAspect.h"
 #include "game/ui/CanvasScalerPortrait.h"
 #include "game/ui/ToggleLabel.h"
+#include "game/ui/UprightPlacement.h"
 
 namespace tessarin::UiKit {
 
@@ -76,11 +77,12 @@ Ref<Button> MakeButton(const std::string& name, Component& parent, const std::st
 Ref<Toggle> MakeToggle(const std::string& name, Component& parent, const std::string& text) {
     auto cell = Node(name + " Cell", parent);
     auto box = Panel(name, *cell, Color(1.0f), 12.0f);
-    Place(*box, {0.0f, 0.5f}, {0, 0}, {60, 60});
+    Place(*box, {0.0f, 0.5f}, {0, 0}, {90, 90});
+    Upright(*box, {0.0f, 0.5f}, {0, 0}, {100, 100});
     auto toggle = box->Owner().AddComponent<Toggle>();
     toggle->Colors.NormalColor = {0.85f, 0.88f, 0.94f, 1.0f};
     auto check = Panel(name + " Check", *box, kAccent, 8.0f);
-    check->GetRectTransform().Stretch(11);
+    check->GetRectTransform().Stretch(16);
     check->RaycastTarget = false;
     toggle->Checkmark = check;
     auto label = Label(name + " Label", *box, text, 34);
@@ -95,8 +97,15 @@ Ref<Toggle> MakeToggle(const std::string& name, Component& parent, const std::st
 }
 
 Ref<Slider> MakeSlider(const std::string& name, Component& parent) {
-    auto track = Panel(name, parent, {0.25f, 0.28f, 0.38f, 1.0f}, 10.0f);
-    auto slider = track->Owner().AddComponent<Slider>();
+    // The slider's own rectangle is the area a finger may press; the track is a thin bar across its middle.
+    auto area = Panel(name, parent, Color(1.0f, 1.0f, 1.0f, 0.0f));
+    auto slider = area->Owner().AddComponent<Slider>();
+    auto track = Panel(name + " Track", *area, {0.25f, 0.28f, 0.38f, 1.0f}, 10.0f);
+    track->RaycastTarget = false;
+    auto& trackRect = track->GetRectTransform();
+    trackRect.AnchorMin = {0.0f, 0.5f};
+    trackRect.AnchorMax = {1.0f, 0.5f};
+    trackRect.SizeDelta = {0.0f, 20.0f};
     auto fill = Panel(name + " Fill", *track, kAccent, 10.0f);
     fill->GetRectTransform().Stretch();
     fill->RaycastTarget = false;
@@ -112,6 +121,32 @@ Ref<Slider> MakeSlider(const std::string& name, Component& parent) {
 
 void Place(Component& widget, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     widget.GetComponent<RectTransform>()->Place(anchor, position, size);
+}
+
+namespace {
+
+void SetUpright(Component& widget, const UprightPlacement::Placement& upright) {
+    auto placement = widget.Owner().GetComponent<UprightPlacement>();
+    if (!placement) {
+        // Taken before the component exists: it places the widget as soon as it is enabled.
+        const auto landscape = UprightPlacement::Placement::Of(*widget.GetComponent<RectTransform>());
+        placement = widget.Owner().AddComponent<UprightPlacement>();
+        placement->_landscape = landscape;
+    }
+    placement->_upright = upright;
+    placement->Reapply();
+}
+
+}  // namespace
+
+void Upright(Component& widget, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    SetUpright(widget, UprightPlacement::Placement::At(anchor, position, size));
+}
+
+void UprightHeight(Component& bar, float height) {
+    auto upright = UprightPlacement::Placement::Of(*bar.GetComponent<RectTransform>());
+    upright.sizeDelta.y = height;
+    SetUpright(bar, upright);
 }
 
 }  // namespace tessarin::UiKit

@@ -35,7 +35,7 @@ inline const Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 inline const Color kButton{0.22f, 0.44f, 0.86f, 1.0f};
 inline const Color kDanger{0.82f, 0.30f, 0.36f, 1.0f};
 
-// A screen-space canvas drawn above those of lower order, scaled from 1920 x 1080 (1440 wide upright).
+// A screen-space canvas drawn above those of lower order, scaled from 1920 x 1080 (720 wide upright).
 Ref<Canvas> MakeCanvas(const std::string& name, int sortingOrder, GameObject* parent = nullptr);
 
 Ref<RectTransform> Node(const std::string& name, Component& parent);
@@ -53,6 +53,10 @@ Ref<Slider> MakeSlider(const std::string& name, Component& parent);
 
 // Fixed size at a point of the parent: anchor and pivot both `anchor`.
 void Place(Component& widget, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+// Another placement for upright screens; the widget's placement now is kept for landscape ones.
+void Upright(Component& widget, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+// Upright screens give a bar (stretched across its parent) another height.
+void UprightHeight(Component& bar, float height);
 
 }  // namespace UiKit
 }  // namespace tessarin

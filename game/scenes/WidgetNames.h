@@ -12,6 +12,7 @@ inline constexpr char kEasiestButton[] = "Easiest Button";
 inline constexpr char kEasyButton[] = "Easy Button";
 inline constexpr char kHardButton[] = "Hard Button";
 inline constexpr char kHardestButton[] = "Hardest Button";
+inline constexpr char kMenuPrompt[] = "Menu Prompt";
 inline constexpr char kHowToPlayButton[] = "How To Play Button";
 inline constexpr char kExitButton[] = "Exit Button";
 inline constexpr char kHelpScreen[] = "Help";

@@ -13,6 +13,11 @@ CameraFraming CameraFraming::FromRecord(const Record& record) {
     framing.farFOV = record.Float("farFOV");
     framing.distanceByAspect = record.Curve("distanceByAspect");
     framing.zOffsetByAspect = record.Curve("zOffsetByAspect");
+    if (record.Has("upright")) {
+        const Record upright = record.Child("upright");
+        framing.upright = CameraController::UprightFraming{upright.Vec3("rotation"), upright.Curve("distanceByAspect"),
+                                                           upright.Curve("xOffsetByAspect")};
+    }
     return framing;
 }
 
@@ -22,6 +27,8 @@ void CameraFraming::ApplyTo(CameraController& controller) const {
     controller._farFOV = farFOV;
     controller._distanceByAspect = distanceByAspect;
     controller._zOffsetByAspect = zOffsetByAspect;
+    controller._landscapeRotation = controller.GetTransform().Rotation();
+    controller._upright = upright;
 }
 
 }  // namespace tessarin

@@ -5,11 +5,13 @@
 
 #include <glm/vec3.hpp>
 
+#include <optional>
+
 #include "engine/core/Curve.h"
+#include "game/ui/CameraController.h"
 
 namespace tessarin {
 
-class CameraController;
 class Record;
 
 struct CameraFraming {
@@ -19,6 +21,9 @@ struct CameraFraming {
     float farFOV = 4.0f;
     AnimationCurve distanceByAspect;
     AnimationCurve zOffsetByAspect;
+    // For screens taller than wide, if authored ("upright": rotation,
+    // distanceByAspect, xOffsetByAspect): a camera looking along the rows.
+    std::optional<CameraController::UprightFraming> upright;
 
     static CameraFraming FromRecord(const Record& record);
     // Turns the controller's camera and gives it the curves and fields of view.

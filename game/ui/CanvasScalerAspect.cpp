@@ -10,7 +10,11 @@ void CanvasScalerAspect::OnEnable() { _scaler = GetComponent<CanvasScaler>(); }
 
 void CanvasScalerAspect::Update() {
     const float aspect = static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
-    _scaler->MatchWidthOrHeight = aspect <= kWidestByWidth ? 0.0f : 1.0f;
+    _scaler->MatchWidthOrHeight = MatchFor(aspect, _scaler->ReferenceResolution);
+}
+
+float CanvasScalerAspect::MatchFor(float screenAspect, glm::vec2 reference) {
+    return screenAspect <= reference.x / reference.y ? 0.0f : 1.0f;
 }
 
 }  // namespace tessarin

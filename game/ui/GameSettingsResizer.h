@@ -1,6 +1,7 @@
 #pragma once
-// Keeps a grid at two columns that fill its width: each frame the cell width
-// becomes half of what the width leaves after the spacing.
+// Keeps a grid of toggles filling its width: two columns each frame on a
+// landscape screen (each cell half of what the width leaves after the
+// spacing), one column of taller cells on an upright one.
 
 #include "engine/scene/Component.h"
 
@@ -10,6 +11,10 @@ class GridLayoutGroup;
 class RectTransform;
 
 class GameSettingsResizer : public Component {
+public:
+    // Authored.
+    float _uprightCellHeight = 104.0f;
+
 protected:
     void OnCreate() override;
     void Update() override;
@@ -17,6 +22,7 @@ protected:
 private:
     Ref<RectTransform> _transform;
     Ref<GridLayoutGroup> _layout;
+    float _landscapeCellHeight = 0.0f;  // the grid's own, taken on creation
 };
 
 }  // namespace tessarin

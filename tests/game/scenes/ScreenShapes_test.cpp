@@ -1,15 +1,24 @@
-// Every screen on the four screen shapes the game is made for: buttons and
-// cards lie inside the window, the board's tiles lie between the interface
-// bars, and a picture of each screen is written to the build folder
-// (screenshots/) for a person to look at.
+// Every screen on the screen shapes the game is made for: buttons and cards
+// lie inside the window, whatever a finger presses and whatever is read is
+// large enough for the shape's pixel density, the board's tiles lie between
+// the interface bars, and a picture of each screen is written to the build
+// folder (screenshots/) for a person to look at.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <glm/common.hpp>
+
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/gameboard/Hotspot.h"
 #include "game/gameplay/UserPreferences.h"
 #include "tests/game/scenes/GameScenes.h"
 
@@ -18,7 +27,23 @@ namespace {
 
 struct Shape {
     int width, height;
+    float density;  // pixels per density-independent pixel: 1 on a desktop, 3 or more on a phone
 };
+
+// A finger needs 48 dp; text under 14 dp is hard to read.
+constexpr float kTouchDp = 48.0f, kTextDp = 14.0f;
+
+// The screen rectangle (top-left origin) that a box collider covers.
+Rect ProjectedBox(const Camera& camera, const BoxCollider& box) {
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+        const glm::vec3 p = camera.WorldToScreenPoint(box.GetTransform().TransformPoint(box.Center + sign * box.Size));
+        low = glm::min(low, glm::vec2(p));
+        high = glm::max(high, glm::vec2(p));
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
 
 class ScreenShapesTest : public GameScenes, public ::testing::WithParamInterface<Shape> {
 protected:
@@ -49,6 +74,23 @@ protected:
                 << screen << ": " << name << " reaches out of the window";
         }
     }
+    // Every shown control a finger presses is at least 48 dp each way, and every shown text at least 14 dp.
+    static void ExpectLargeEnough(const std::string& screen) {
+        const float density = GetParam().density;
+        for (auto& control : FindObjectsOfType<Selectable>()) {
+            if (!control->Owner().ActiveInHierarchy()) continue;
+            const Rect r = control->GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_GE(std::min(r.width, r.height), kTouchDp * density - 0.5f)
+                << screen << ": " << control->Owner().Name() << " is " << r.width << " x " << r.height << " px";
+        }
+        for (auto& text : FindObjectsOfType<Text>()) {
+            if (!text->Owner().ActiveInHierarchy() || text->GetText().empty()) continue;
+            const auto& rect = text->GetRectTransform();
+            const int pixels = text->PixelSizeFor(rect.ScreenRect(), rect.GetCanvas()->ScaleFactor());
+            EXPECT_GE(pixels, kTextDp * density - 0.5f) << screen << ": " << text->Owner().Name() << " \"" << text->GetText()
+                                                       << "\" is drawn at " << pixels << " px";
+        }
+    }
     static float BarEdge(const char* bar, bool top) {
         const Rect r = FindGameObject(bar)->GetComponent<RectTransform>()->ScreenRect();
         return top ? r.y : r.Max().y;
@@ -62,13 +104,24 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
     SceneController::Instance().ShowContainer("Main Menu");
     Frames(2);
     ExpectInsideWindow("menu");
+    ExpectLargeEnough("menu");
+    {
+        // The choices follow the title and its prompt closely on every shape, tall windows too.
+        const Rect prompt = FindGameObject(widget::kMenuPrompt)->GetComponent<RectTransform>()->ScreenRect();
+        const Rect first = FindGameObject(widget::kEasiestButton)->GetComponent<RectTransform>()->ScreenRect();
+        const float gap = prompt.y - first.Max().y;
+        EXPECT_GE(gap, 0.0f) << "the prompt overlaps the difficulty buttons";
+        EXPECT_LE(gap, 0.1f * static_cast<float>(Window::Height())) << "the difficulty buttons drift away from the title";
+    }
     Picture("menu");
     Click(widget::kSettingsButton);
     ExpectInsideWindow("settings");
+    ExpectLargeEnough("settings");
     Picture("settings");
     Click(widget::kSettingsDone);
     Click(widget::kHowToPlayButton);
     ExpectInsideWindow("help");
+    ExpectLargeEnough("help");
     Picture("help");
     Click(widget::kHelpPlayButton);  // reloads the menu scene: the menu again, over a fresh game scene
     Frames(3);
@@ -86,9 +139,11 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
         Click(difficulty + " Button");
         RunSeconds(1.0f);  // past the fade-in
         ExpectInsideWindow(difficulty);
+        ExpectLargeEnough(difficulty);
         const float top = BarEdge(widget::kTopBar, true), bottom = BarEdge(widget::kBottomBar, false);
         const auto camera = Camera::Main();
         auto& board = GameManager::GameBoard();
+        float corner = 1e9f;
         for (const auto& tile : board.GameTiles()) {
             const glm::vec3 p = camera->WorldToScreenPoint(tile->GetTransform().Position());
             EXPECT_GT(p.x, 0.0f);
@@ -98,12 +153,28 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
         for (const auto& tile : board.PlayerTiles()) {
             const glm::vec3 p = camera->WorldToScreenPoint(tile->GetTransform().Position());
             EXPECT_GT(p.y, bottom) << difficulty << ": a player tile under the bottom bar";
+            EXPECT_LT(p.y, top) << difficulty << ": a player tile under the top bar";
+            // The whole tile: its frame's box as the camera shows it.
+            Rect whole{1e9f, 1e9f, 0, 0};
+            glm::vec2 high(-1e9f);
+            for (auto& box : tile->Owner().GetComponentsInChildren<BoxCollider>()) {
+                const Rect r = ProjectedBox(*camera, *box);
+                whole.x = std::min(whole.x, r.x);
+                whole.y = std::min(whole.y, r.y);
+                high = glm::max(high, r.Max());
+                // Corners and edges that turn and mirror: report their size, they share the tile's width.
+                if (box->GetComponent<Hotspot>()) corner = std::min(corner, std::min(r.width, r.height));
+            }
+            EXPECT_GE(high.x - whole.x, 100.0f * GetParam().density - 0.5f)
+                << difficulty << ": a player tile is " << high.x - whole.x << " px wide";
         }
+        std::printf("%s: smallest corner or edge area %.0f px\n", difficulty.c_str(), corner);
         Picture(std::string("level-") + difficulty);
     }
 
     Click(widget::kPauseButton);
     ExpectInsideWindow("pause");
+    ExpectLargeEnough("pause");
     Picture("pause");
     Click(widget::kResumeButton);
 
@@ -114,12 +185,14 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
     MatchEveryTile();
     RunSeconds(0.4f);
     ExpectInsideWindow("level completed");
+    ExpectLargeEnough("level completed");
     Picture("level-completed");
     RunSeconds(2.0f);
 
     GameManager::CallLevelSkip();
     RunSeconds(0.3f);
     ExpectInsideWindow("level failed");
+    ExpectLargeEnough("level failed");
     Picture("level-failed");
     RunSeconds(2.6f);
     ProgressManager::SetStrikes(ProgressManager::AllowedStrikes());
@@ -127,12 +200,15 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
     Frames(2);
     ASSERT_TRUE(Shown(widget::kGameOverScreen));
     ExpectInsideWindow("game over");
+    ExpectLargeEnough("game over");
     Picture("game-over");
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
-                         ::testing::Values(Shape{1920, 1080}, Shape{2340, 1080}, Shape{1024, 768}, Shape{1080, 2340}),
+                         ::testing::Values(Shape{1920, 1080, 1.0f}, Shape{2340, 1080, 1.0f}, Shape{1024, 768, 1.0f},
+                                           Shape{700, 1000, 1.0f}, Shape{1080, 2340, 3.0f}, Shape{1170, 2532, 3.0f},
+                                           Shape{1440, 3200, 3.5f}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

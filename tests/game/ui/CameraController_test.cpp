@@ -159,11 +159,23 @@ TEST_F(CameraControllerTest, AuthoredFramingShowsTheWholeBoardOnEveryScreenShape
             const std::string at = "aspect " + std::to_string(aspect) + (zoom == CameraZoomLevel::Near ? " near" : " far");
             EXPECT_GE(min.x, 0.02f) << at;
             EXPECT_LE(max.x, 0.98f) << at;
-            EXPECT_GE(min.y, 0.1f) << at << ": room for the bar at the bottom";
-            EXPECT_LE(max.y, 0.88f) << at << ": room for the bar at the top";
-            // Not lost in the middle either: at the near zoom the board fills one direction of the view.
-            if (zoom == CameraZoomLevel::Near) {
-                EXPECT_GT(std::max(max.x - min.x, (max.y - min.y) * 1.2f), 0.75f) << at;
+            if (aspect >= 1.0f) {
+                EXPECT_GE(min.y, 0.1f) << at << ": room for the bar at the bottom";
+                EXPECT_LE(max.y, 0.88f) << at << ": room for the bar at the top";
+                // Not lost in the middle either: at the near zoom the board fills one direction of the view.
+                if (zoom == CameraZoomLevel::Near) {
+                    EXPECT_GT(std::max(max.x - min.x, (max.y - min.y) * 1.2f), 0.75f) << at;
+                }
+            } else {
+                // Upright the bars are 230 (bottom) and 250 (top) units of an interface 720 units
+                // across, or 1280 high on screens less tall than 9:16.
+                const float unit = aspect <= 720.0f / 1280.0f ? aspect / 720.0f : 1.0f / 1280.0f;
+                const float bottom = 230.0f * unit, top = 1.0f - 250.0f * unit;
+                EXPECT_GE(min.y, bottom) << at << ": room for the bar at the bottom";
+                EXPECT_LE(max.y, top) << at << ": room for the bar at the top";
+                if (zoom == CameraZoomLevel::Near) {
+                    EXPECT_GT(std::max(max.x - min.x, (max.y - min.y) / (top - bottom)), 0.75f) << at;
+                }
             }
         }
     }
