@@ -50,7 +50,7 @@ Parts Build(Component& parent, const std::shared_ptr<AudioMixer>& mixer,
     auto layout = grid->Owner().AddComponent<GridLayoutGroup>();
     layout->CellSize = {0, 90};
     layout->Spacing = {40, 24};
-    grid->Owner().AddComponent<GameSettingsResizer>();
+    grid->Owner().AddComponent<GameSettingsResizer>()->_oneColumnUpright = true;
     auto flip = MakeToggle(widget::kMirrorToggle, *grid, "Mirror tiles");
     auto rotate = MakeToggle(widget::kTurnToggle, *grid, "Turn tiles");
     auto holes = MakeToggle(widget::kExtraHolesToggle, *grid, "Extra holes");

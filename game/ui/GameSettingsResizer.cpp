@@ -14,7 +14,7 @@ void GameSettingsResizer::OnCreate() {
 }
 
 void GameSettingsResizer::Update() {
-    const bool upright = UprightPlacement::ScreenIsUpright();
+    const bool upright = _oneColumnUpright && UprightPlacement::ScreenIsUpright();
     _layout->ConstraintCount = upright ? 1 : 2;
     _layout->CellSize.x = upright ? _transform->Size().x : (_transform->Size().x - _layout->Spacing.x) * 0.5f;
     _layout->CellSize.y = upright ? _uprightCellHeight : _landscapeCellHeight;

@@ -1,7 +1,7 @@
 #pragma once
-// Keeps a grid of toggles filling its width: two columns each frame on a
-// landscape screen (each cell half of what the width leaves after the
-// spacing), one column of taller cells on an upright one.
+// Keeps a grid of toggles filling its width: two columns each frame (each cell
+// half of what the width leaves after the spacing), or, when asked for, one
+// column of taller cells on an upright screen.
 
 #include "engine/scene/Component.h"
 
@@ -13,6 +13,7 @@ class RectTransform;
 class GameSettingsResizer : public Component {
 public:
     // Authored.
+    bool _oneColumnUpright = false;
     float _uprightCellHeight = 104.0f;
 
 protected:
