@@ -317,10 +317,18 @@ void Decide() {
         }
         return;
     }
-    if (buttons.count(widget::kQuitButton)) {
+    if (buttons.count(widget::kConfirmQuitButton)) {  // asked whether to quit
         if (s.leaveGame) {
             s.level.quit = true;
             s.nextSetup = !Done();
+            press(widget::kConfirmQuitButton);
+        } else {
+            press(widget::kKeepGameButton);
+        }
+        return;
+    }
+    if (buttons.count(widget::kQuitButton)) {
+        if (s.leaveGame) {
             press(widget::kQuitButton);
         } else {
             press(widget::kResumeButton);

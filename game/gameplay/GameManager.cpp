@@ -91,6 +91,7 @@ void GameManager::CallLevelCompleted() {
     // Hints take a tile's points at most once each, but never more than the level earns.
     const int gained = std::max(0, LevelScore());
     ProgressManager::SetScore(ProgressManager::Score() + gained);
+    ProgressManager::AddToRun(TilesMatched(), GemsCollected());
     ProgressManager::SetCurrentLevel(ProgressManager::CurrentLevel() + 1);
     ProgressManager::SetCurrentStreak(ProgressManager::CurrentStreak() + 1);
     if (ProgressManager::IsCurrentLevelStreakThreshold())
@@ -107,9 +108,11 @@ void GameManager::FailLevel(Failure why) {
     ProgressManager::SetCurrentLevel(ProgressManager::CurrentLevel() + 1);
     ProgressManager::SetCurrentStreak(0);
     s_currentGameState = GameState::Lose;
-    if (ProgressManager::StruckOut())
+    if (ProgressManager::StruckOut()) {
+        // The level that struck out was the last one reached.
+        ProgressManager::RecordRun(ProgressManager::CurrentLevel() - 1);
         manager.OnGameOver.Invoke();
-    else
+    } else
         manager.OnLevelFailed.Invoke();
 }
 
@@ -117,6 +120,8 @@ void GameManager::CallGameOver() { FailLevel(Failure::TimeUp); }
 void GameManager::CallLevelSkip() { FailLevel(Failure::Skipped); }
 
 void GameManager::CallQuit() {
+    // A run left for the menu still reached the level in play.
+    if (ProgressManager::HasInstance() && s_currentGameState != GameState::Init) ProgressManager::RecordRun(ProgressManager::CurrentLevel());
     s_currentGameState = GameState::Lose;
     SceneManager::LoadScene("Main Menu");
 }

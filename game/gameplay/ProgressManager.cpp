@@ -39,9 +39,23 @@ void ProgressManager::Initialize(std::shared_ptr<const tessarin::DifficultyLevel
     progress._currentLevel = 1;
     progress._strikes = 0;
     progress._streak = 0;
+    progress._runTiles = 0;
+    progress._runGems = 0;
+    progress._newBest = false;
     if (difficultyLevel) progress._difficultyLevel = std::move(difficultyLevel);
     s_musicTimer = 0;
     GameManager::Instance().InitializeGamePlay();
+}
+
+void ProgressManager::AddToRun(int tiles, int gems) {
+    ProgressManager& progress = Instance();
+    progress._runTiles += tiles;
+    progress._runGems += gems;
+}
+
+void ProgressManager::RecordRun(int levelReached) {
+    ProgressManager& progress = Instance();
+    progress._newBest = UserPreferences::RecordRun(UserPreferences::DifficultyLevel(), progress._score, levelReached);
 }
 
 const tessarin::DifficultyLevel& ProgressManager::DifficultyLevel() const {

@@ -26,6 +26,15 @@ public:
     static void SetStrikes(int value) { Instance()._strikes = value; }
     static int CurrentStreak() { return Instance()._streak; }
     static void SetCurrentStreak(int value) { Instance()._streak = value; }
+    // What the run has banked: the tiles and gems of its completed levels.
+    static int RunTiles() { return Instance()._runTiles; }
+    static int RunGems() { return Instance()._runGems; }
+    static void AddToRun(int tiles, int gems);
+
+    // Gives the records of the chosen difficulty (in the preferences) the run's score and
+    // `levelReached`; remembers whether the score was a new best for the game-over screen.
+    static void RecordRun(int levelReached);
+    static bool RunSetNewBest() { return Instance()._newBest; }
 
     // Playback position of the background music, in samples; survives scene loads.
     static std::int32_t MusicTimer() { return s_musicTimer; }
@@ -57,6 +66,9 @@ private:
     int _currentLevel = 1;
     int _strikes = 0;
     int _streak = 0;
+    int _runTiles = 0;
+    int _runGems = 0;
+    bool _newBest = false;
     std::shared_ptr<const tessarin::DifficultyLevel> _difficultyLevel;
 
     static inline Ref<ProgressManager> s_instance;

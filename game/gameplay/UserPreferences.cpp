@@ -1,5 +1,6 @@
 #include "game/gameplay/UserPreferences.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -61,6 +62,30 @@ CameraZoomLevel UserPreferences::ZoomLevel() {
     return CameraZoomLevel::Near;
 }
 void UserPreferences::SetZoomLevel(CameraZoomLevel value) { Preferences::SetInt(kZoomLevel, static_cast<int>(value)); }
+
+namespace {
+
+bool KnownDifficulty(int difficulty) { return difficulty >= 0 && difficulty <= 3; }
+std::string BestScoreKey(int difficulty) { return "BestScore" + std::to_string(difficulty); }
+std::string BestLevelKey(int difficulty) { return "BestLevel" + std::to_string(difficulty); }
+
+}  // namespace
+
+// A negative value stored by hand reads as no record.
+int UserPreferences::BestScore(int difficulty) {
+    return KnownDifficulty(difficulty) ? std::max(0, Preferences::GetInt(BestScoreKey(difficulty), 0)) : 0;
+}
+int UserPreferences::BestLevel(int difficulty) {
+    return KnownDifficulty(difficulty) ? std::max(0, Preferences::GetInt(BestLevelKey(difficulty), 0)) : 0;
+}
+
+bool UserPreferences::RecordRun(int difficulty, int score, int level) {
+    if (!KnownDifficulty(difficulty)) return false;
+    if (level > BestLevel(difficulty)) Preferences::SetInt(BestLevelKey(difficulty), level);
+    if (score <= BestScore(difficulty)) return false;
+    Preferences::SetInt(BestScoreKey(difficulty), score);
+    return true;
+}
 
 void UserPreferences::Reset() { Preferences::DeleteAll(); }
 

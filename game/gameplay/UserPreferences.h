@@ -33,6 +33,13 @@ public:
     static CameraZoomLevel ZoomLevel();
     static void SetZoomLevel(CameraZoomLevel value);
 
+    // Records of each difficulty (0 Easiest .. 3 Hardest): the best score of a run and the
+    // highest level a run reached; 0 when none, or for a difficulty outside 0..3.
+    static int BestScore(int difficulty);
+    static int BestLevel(int difficulty);
+    // Keeps what beats the records of `difficulty`; true when `score` is a new best score.
+    static bool RecordRun(int difficulty, int score, int level);
+
     // Deletes every key, so every property reads its default again.
     static void Reset();
 };

@@ -224,6 +224,7 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
     Place(*hud.pause, {0, 0.5f}, {30, 0}, {180, 96});
     Upright(*hud.pause, {0, 1}, {20, -20}, {170, 100});
     ui->_gameScoreLabel = Counter(*top, "Score", "SCORE", {0, 0.5f}, {250, 0}, {0, 1}, {24, -136});
+    ui->_levelLabel = Counter(*top, "Level", "LEVEL", {0, 0.5f}, {470, 0}, {0, 1}, {500, -24});
 
     auto timerPanel = Panel(widget::kTimerPanel, *top, {0.05f, 0.06f, 0.12f, 0.85f}, 24.0f);
     Place(*timerPanel, {0.5f, 0.5f}, {0, 0}, {220, 110});
@@ -372,10 +373,7 @@ void InGameScene::Build() {
     // Level completed: a card and one of two celebrations, then the next level.
     auto completed = HiddenScreen(*screens, widget::kLevelCompletedScreen);
     Backdrop("Level Completed Backdrop", *completed, kClear);
-    auto completedCard = Card(*completed, widget::kLevelCompletedScreen, {820, 300}, {kUprightCard, 300}, "Level complete!");
-    auto completedNote = Label("Level Completed Note", *completedCard, "Next level coming up", 36, kMuted);
-    Place(*completedNote, {0.5f, 0.0f}, {0, 50}, {740, 60});
-    Upright(*completedNote, {0.5f, 0.0f}, {0, 50}, {620, 60});
+    // The celebrations come before the card, so they fly out from behind it and never cover its words.
     auto burst = Node(widget::kConfetti, *completed);
     burst->Owner().SetActive(false);
     burst->Stretch();
@@ -384,6 +382,10 @@ void InGameScene::Build() {
     fountain->Owner().SetActive(false);
     fountain->Stretch();
     fountain->Owner().AddComponent<CelebrationEffect>()->_style = CelebrationEffect::Style::Fountain;
+    auto completedCard = Card(*completed, widget::kLevelCompletedScreen, {820, 300}, {kUprightCard, 300}, "Level complete!");
+    auto completedNote = Label("Level Completed Note", *completedCard, "Next level coming up", 36, kMuted);
+    Place(*completedNote, {0.5f, 0.0f}, {0, 50}, {740, 60});
+    Upright(*completedNote, {0.5f, 0.0f}, {0, 50}, {620, 60});
     auto completedUi = completed->Owner().AddComponent<LevelCompletedUI>();
     completedUi->_vfx = {Ref<GameObject>(&burst->Owner()), Ref<GameObject>(&fountain->Owner())};
 
@@ -401,13 +403,22 @@ void InGameScene::Build() {
     Upright(*failedNote, {0.5f, 0.0f}, {0, 40}, {620, 60});
     failed->Owner().AddComponent<LevelFailedUI>()->m_exclamationGroup = exclamationGroup;
 
-    // Game over: the score and the two ways on.
+    // Game over: what the run came to, and the two ways on.
     auto gameOver = HiddenScreen(*screens, widget::kGameOverScreen);
     Backdrop("Game Over Backdrop", *gameOver, kScrim);
-    auto gameOverCard = Card(*gameOver, widget::kGameOverScreen, {860, 520}, {kUprightCard, 520}, "Game over");
-    auto finalScore = Label("Final Score", *gameOverCard, "", 48, kAccent);
-    Place(*finalScore, {0.5f, 1.0f}, {0, -170}, {760, 70});
-    Upright(*finalScore, {0.5f, 1.0f}, {0, -170}, {620, 70});
+    auto gameOverCard = Card(*gameOver, widget::kGameOverScreen, {860, 580}, {kUprightCard, 580}, "Game over");
+    auto finalScore = Label(widget::kFinalScore, *gameOverCard, "", 48, kAccent);
+    Place(*finalScore, {0.5f, 1.0f}, {0, -140}, {760, 70});
+    Upright(*finalScore, {0.5f, 1.0f}, {0, -140}, {620, 70});
+    auto newBest = Label(widget::kNewBest, *gameOverCard, "New best!", 36, kAccent);
+    Place(*newBest, {0.5f, 1.0f}, {0, -210}, {600, 50});
+    auto runFigure = [&](const std::string& name, const std::string& caption, float x) {
+        auto title = Label(name + " Caption", *gameOverCard, caption, 28, kMuted);
+        Place(*title, {0.5f, 1.0f}, {x, -276}, {200, 36});
+        auto value = Label(name, *gameOverCard, "0", 48);
+        Place(*value, {0.5f, 1.0f}, {x, -312}, {200, 56});
+        return value;
+    };
     auto exit = MakeButton(widget::kMenuButton, *gameOverCard, "Menu", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*exit, {0.5f, 0.0f}, {-180, 60}, {320, 100});
     Upright(*exit, {0.5f, 0.0f}, {-160, 50}, {290, 104});
@@ -415,6 +426,11 @@ void InGameScene::Build() {
     Place(*newGame, {0.5f, 0.0f}, {180, 60}, {320, 100});
     Upright(*newGame, {0.5f, 0.0f}, {160, 50}, {290, 104});
     auto gameOverUi = gameOver->Owner().AddComponent<GameOverUI>();
+    gameOverUi->_scoreLabel = finalScore;
+    gameOverUi->_newBest = &newBest->Owner();
+    gameOverUi->_levelValue = runFigure(widget::kRunLevel, "LEVEL", -220);
+    gameOverUi->_tilesValue = runFigure(widget::kRunTiles, "TILES", 0);
+    gameOverUi->_gemsValue = runFigure(widget::kRunGems, "GEMS", 220);
     exit->OnClick.Add([gameOverUi] { gameOverUi->RequestExit(); });
     newGame->OnClick.Add([gameOverUi] { gameOverUi->RequestNewGame(); });
 
@@ -434,9 +450,30 @@ void InGameScene::Build() {
     pause->Owner().AddComponent<PauseUI>();
     GameObject& pauseScreen = pause->Owner();
     resume->OnClick.Add([&pauseScreen] { pauseScreen.SetActive(false); });
-    quit->OnClick.Add([&pauseScreen] {
-        pauseScreen.SetActive(false);
+
+    // Quitting asks first: it ends the run.
+    auto quitAsk = HiddenScreen(*screens, widget::kQuitScreen);
+    Backdrop("Quit Backdrop", *quitAsk, kScrim);
+    auto quitCard = Card(*quitAsk, widget::kQuitScreen, {820, 440}, {kUprightCard, 440}, "Quit this game?");
+    auto quitNote = Label("Quit Note", *quitCard, "Your records keep this run's score", 36, kMuted);
+    Place(*quitNote, {0.5f, 1.0f}, {0, -150}, {740, 60});
+    Upright(*quitNote, {0.5f, 1.0f}, {0, -150}, {620, 60});
+    auto stay = MakeButton(widget::kKeepGameButton, *quitCard, "Keep playing", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    Place(*stay, {0.5f, 0.0f}, {-190, 60}, {340, 100});
+    Upright(*stay, {0.5f, 0.0f}, {-160, 50}, {290, 104});
+    auto confirmQuit = MakeButton(widget::kConfirmQuitButton, *quitCard, "Quit", sounds, kDanger);
+    Place(*confirmQuit, {0.5f, 0.0f}, {190, 60}, {340, 100});
+    Upright(*confirmQuit, {0.5f, 0.0f}, {160, 50}, {290, 104});
+    quitAsk->Owner().AddComponent<PauseUI>();  // the clock stays stopped while it asks
+    GameObject& quitScreen = quitAsk->Owner();
+    stay->OnClick.Add([&quitScreen] { quitScreen.SetActive(false); });
+    confirmQuit->OnClick.Add([&quitScreen] {
+        quitScreen.SetActive(false);
         GameManager::CallQuit();
+    });
+    quit->OnClick.Add([&pauseScreen, &quitScreen] {
+        pauseScreen.SetActive(false);
+        quitScreen.SetActive(true);
     });
 
     // Skip: asks first, since a skip costs a strike.
@@ -471,9 +508,14 @@ void InGameScene::Build() {
     settings.done->OnClick.Add([&pauseScreen] { pauseScreen.SetActive(true); });
 
     GameObject& pauseUiRoot = hud.ui->Owner();
-    auto openPause = [&pauseScreen, &skipScreen, &settingsScreen] {
+    auto openPause = [&pauseScreen, &skipScreen, &settingsScreen, &quitScreen] {
         if (GameManager::CurrentGameState() != GameState::InProgress) return;
         if (skipScreen.ActiveSelf() || settingsScreen.ActiveSelf()) return;
+        // Escape while asked whether to quit answers "keep playing".
+        if (quitScreen.ActiveSelf()) {
+            quitScreen.SetActive(false);
+            return;
+        }
         pauseScreen.SetActive(!pauseScreen.ActiveSelf());
     };
     hud.pause->OnClick.Add(openPause);
@@ -528,8 +570,7 @@ void InGameScene::Build() {
         failedTitle->SetText(GameManager::LastFailure() == GameManager::Failure::Skipped ? "Level skipped" : "Time's up");
         failedScreen.SetActive(true);
     });
-    manager.OnGameOver.Add([&gameOverScreen, finalScore, gameOverSound] {
-        finalScore->SetText("Score " + std::to_string(ProgressManager::Score()));
+    manager.OnGameOver.Add([&gameOverScreen, gameOverSound] {
         gameOverScreen.SetActive(true);
         gameOverSound->Play();
     });

@@ -24,6 +24,7 @@
 #include "game/ui/ButtonTransitionTextColor.h"
 #include "game/ui/DifficultyLevelButtonAppearance.h"
 #include "game/ui/DifficultyLevelLabelAppearance.h"
+#include "game/ui/DifficultyRecordLabel.h"
 #include "game/ui/HelpScreenUI.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/ScreenDimmingController.h"
@@ -100,15 +101,15 @@ Ref<GameObject> BuildMenu(GameObject& root, const std::shared_ptr<AudioMixer>& m
     auto title = Label("Menu Title", *canvas, "TESSARIN", 120, kAccent);
     // The title, the prompt and the choices stand together about the middle, however tall the
     // canvas: 1080 to 1440 units landscape, at least 1280 upright (it then scales by height).
-    Place(*title, {0.5f, 0.5f}, {0, 395}, {900, 150});
-    Upright(*title, {0.5f, 0.5f}, {0, 400}, {680, 150});
+    Place(*title, {0.5f, 0.5f}, {0, 430}, {900, 150});
+    Upright(*title, {0.5f, 0.5f}, {0, 440}, {680, 150});
     auto prompt = Label(widget::kMenuPrompt, *canvas, "Choose a difficulty", 40, kMuted);
-    Place(*prompt, {0.5f, 0.5f}, {0, 280}, {900, 60});
-    Upright(*prompt, {0.5f, 0.5f}, {0, 260}, {680, 60});
+    Place(*prompt, {0.5f, 0.5f}, {0, 320}, {900, 60});
+    Upright(*prompt, {0.5f, 0.5f}, {0, 330}, {680, 60});
 
     auto column = Node("Difficulties", *canvas);
-    column->Place({0.5f, 0.5f}, {0, -20}, {640, 520});
-    Upright(*column, {0.5f, 0.5f}, {0, -60}, {640, 520});
+    column->Place({0.5f, 0.5f}, {0, -40}, {640, 610});
+    Upright(*column, {0.5f, 0.5f}, {0, -60}, {640, 610});
     const DifficultyChoice choices[4] = {
         {"Easiest", "no clock, small tiles", DifficultyLevelButtonAppearance::DifficultyLevel::Easiest},
         {"Easy", "a relaxed clock", DifficultyLevelButtonAppearance::DifficultyLevel::Easy},
@@ -119,17 +120,24 @@ Ref<GameObject> BuildMenu(GameObject& root, const std::shared_ptr<AudioMixer>& m
     for (int i = 0; i < 4; ++i) {
         const auto& choice = choices[i];
         auto button = MakeButton(widget::kDifficultyButtons[i], *column, "", sounds, kDifficultyNormal);
-        Place(*button, {0.5f, 1.0f}, {0, -static_cast<float>(i) * 132.0f}, {640, 112});
-        // The button's own label carries the name; a second, smaller one the blurb.
+        Place(*button, {0.5f, 1.0f}, {0, -static_cast<float>(i) * 154.0f}, {640, 140});
+        // The button's own label carries the name; smaller ones the blurb and the records.
         auto name = button->Owner().GetComponentInChildren<Text>(true);
         name->SetText(choice.name);
         name->FontSize = 46;
-        name->GetRectTransform().AnchorMin = {0.0f, 0.45f};
-        name->GetRectTransform().SizeDelta = {-20, -4};
+        name->GetRectTransform().AnchorMin = {0.0f, 0.60f};
+        name->GetRectTransform().SizeDelta = {-20, -2};
         auto blurb = Label(std::string(choice.name) + " Blurb", *button, choice.blurb, 28, kMuted);
-        blurb->GetRectTransform().AnchorMin = {0.0f, 0.0f};
-        blurb->GetRectTransform().AnchorMax = {1.0f, 0.45f};
-        blurb->GetRectTransform().SizeDelta = {-20, -8};
+        blurb->GetRectTransform().AnchorMin = {0.0f, 0.34f};
+        blurb->GetRectTransform().AnchorMax = {1.0f, 0.60f};
+        blurb->GetRectTransform().SizeDelta = {-20, 0};
+        auto records = Label(widget::kDifficultyRecords[i], *button, "", 28, kAccent);
+        records->GetRectTransform().AnchorMin = {0.0f, 0.08f};
+        records->GetRectTransform().AnchorMax = {1.0f, 0.34f};
+        records->GetRectTransform().SizeDelta = {-20, 0};
+        auto recordsText = records->Owner().AddComponent<DifficultyRecordLabel>();
+        recordsText->_difficulty = i;
+        recordsText->_label = records;
 
         auto appearance = button->Owner().AddComponent<DifficultyLevelButtonAppearance>();
         appearance->m_Button = button;
@@ -147,6 +155,11 @@ Ref<GameObject> BuildMenu(GameObject& root, const std::shared_ptr<AudioMixer>& m
         blurbLook->m_NormalColor = kMuted;
         blurbLook->m_SelectedColor = {0.30f, 0.22f, 0.12f, 1.0f};
         blurbLook->m_DifficultyLevel = label->m_DifficultyLevel;
+        auto recordsLook = records->Owner().AddComponent<DifficultyLevelLabelAppearance>();
+        recordsLook->m_Label = records;
+        recordsLook->m_NormalColor = kAccent;
+        recordsLook->m_SelectedColor = {0.30f, 0.22f, 0.12f, 1.0f};
+        recordsLook->m_DifficultyLevel = label->m_DifficultyLevel;
         // The label's colour comes from the appearance components, not from the button's state.
         if (auto transition = button->GetComponent<ButtonTransitionTextColor>()) DestroyImmediate(*transition);
         buttons[i] = button;

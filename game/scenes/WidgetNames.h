@@ -13,6 +13,9 @@ inline constexpr char kEasyButton[] = "Easy Button";
 inline constexpr char kHardButton[] = "Hard Button";
 inline constexpr char kHardestButton[] = "Hardest Button";
 inline constexpr char kMenuPrompt[] = "Menu Prompt";
+
+// The records line of a difficulty button, easiest first.
+inline constexpr const char* kDifficultyRecords[4] = {"Easiest Record", "Easy Record", "Hard Record", "Hardest Record"};
 inline constexpr char kHowToPlayButton[] = "How To Play Button";
 inline constexpr char kExitButton[] = "Exit Button";
 inline constexpr char kHelpScreen[] = "Help";
@@ -41,6 +44,7 @@ inline constexpr char kTimerLabel[] = "Timer Label";
 inline constexpr char kSkipLevelPanel[] = "Skip Level Panel";
 inline constexpr char kSkipLevelButton[] = "Skip Level Button";
 inline constexpr char kHintButton[] = "Hint Button";
+inline constexpr char kLevelValue[] = "Level Value";
 
 // The screens over a level and their buttons.
 inline constexpr char kPauseScreen[] = "Pause";
@@ -55,6 +59,14 @@ inline constexpr char kBubbles[] = "Bubbles";
 inline constexpr char kLevelFailedScreen[] = "Level Failed";
 inline constexpr char kGameOverScreen[] = "Game Over";
 inline constexpr char kMenuButton[] = "Menu Button";
+inline constexpr char kFinalScore[] = "Final Score";
+inline constexpr char kNewBest[] = "New Best";
+inline constexpr char kRunLevel[] = "Run Level";
+inline constexpr char kRunTiles[] = "Run Tiles";
+inline constexpr char kRunGems[] = "Run Gems";
+inline constexpr char kQuitScreen[] = "Quit Game";
+inline constexpr char kKeepGameButton[] = "Keep Game Button";
+inline constexpr char kConfirmQuitButton[] = "Confirm Quit Button";
 inline constexpr char kNewGameButton[] = "New Game Button";
 
 // The menu's difficulty buttons, easiest first (the order of DifficultyLevel).

@@ -42,6 +42,8 @@ void InGameUI::Initialize() {
     _flipRule->Switched = UserPreferences::FlipRuleEnabled();
     _extraHolesRule->Switched = UserPreferences::ExtraHolesRuleEnabled();
 
+    if (_levelLabel) _levelLabel->SetText(std::to_string(ProgressManager::CurrentLevel()));
+
     const bool useTimer = ProgressManager::UseTimer();
     _timerPanel->SetActive(useTimer);
     _skipLevelPanel->SetActive(!useTimer);

@@ -40,6 +40,7 @@ public:
     Ref<Text> _gemsLabel;
     Ref<Text> _levelScoreLabel;
     Ref<Text> _gameScoreLabel;
+    Ref<Text> _levelLabel;  // optional: the number of the level being played
     Ref<ImageColorSwitcher> _rotateRule;
     Ref<ImageColorSwitcher> _flipRule;
     Ref<ImageColorSwitcher> _extraHolesRule;

@@ -301,6 +301,7 @@ TEST_F(PlayThroughTest, APlayerGoesFromTheSplashThroughLevelsToGameOverAndOut) {
     // Back to the menu through the pause screen, then Easiest, whose levels can be skipped.
     Press(widget::kPauseButton);
     Press(widget::kQuitButton);
+    Press(widget::kConfirmQuitButton);
     Press(widget::kEasiestButton);
     WaitFor("an Easiest level", [](const Picture& p) { return p.state == "InProgress" && p.level == 1; });
     for (int skip = 0; skip < 6; ++skip) {
@@ -322,6 +323,7 @@ TEST_F(PlayThroughTest, APlayerGoesFromTheSplashThroughLevelsToGameOverAndOut) {
 
     Press(widget::kPauseButton);
     Press(widget::kQuitButton);
+    Press(widget::kConfirmQuitButton);
     WaitFor("the menu again", [](const Picture& p) { return p.buttons.count(widget::kEasyButton) > 0; });
     Xdotool("key Escape");
 

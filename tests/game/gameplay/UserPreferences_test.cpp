@@ -83,5 +83,25 @@ TEST_F(UserPreferencesTest, AStoredZoomLevelOutOfRangeReadsAsNearWithOneWarning)
     EXPECT_EQ(UserPreferences::ZoomLevel(), CameraZoomLevel::Far);
 }
 
+TEST_F(UserPreferencesTest, RecordsKeepTheBestOfEachDifficultyApart) {
+    EXPECT_EQ(UserPreferences::BestScore(2), 0);
+    EXPECT_TRUE(UserPreferences::RecordRun(2, 40, 6));
+    EXPECT_FALSE(UserPreferences::RecordRun(2, 40, 3)) << "a tie is no new best";
+    EXPECT_FALSE(UserPreferences::RecordRun(2, 12, 9)) << "a lower score, but a higher level";
+    EXPECT_EQ(UserPreferences::BestScore(2), 40);
+    EXPECT_EQ(UserPreferences::BestLevel(2), 9) << "the level record is kept apart from the score's";
+    EXPECT_EQ(UserPreferences::BestScore(1), 0) << "each difficulty has its own";
+    EXPECT_FALSE(UserPreferences::RecordRun(1, 0, 1)) << "a run that scored nothing sets no best score";
+    EXPECT_EQ(UserPreferences::BestLevel(1), 1);
+
+    // A difficulty outside 0..3 keeps nothing; values edited by hand below 0 read as none.
+    EXPECT_FALSE(UserPreferences::RecordRun(4, 99, 9));
+    EXPECT_EQ(UserPreferences::BestScore(4), 0);
+    EXPECT_FALSE(Preferences::HasKey("BestScore4"));
+    Preferences::SetInt("BestScore3", -7);
+    EXPECT_EQ(UserPreferences::BestScore(3), 0);
+    EXPECT_TRUE(UserPreferences::RecordRun(3, 1, 1));
+}
+
 }  // namespace
 }  // namespace tessarin

@@ -97,6 +97,7 @@ TEST_F(SceneFlowTest, BackToTheMenuShowsNoSplashAndAFreshGameSceneBeneath) {
     Ref<GameManager> first = &GameManager::Instance();
     Click(widget::kPauseButton);
     Click(widget::kQuitButton);
+    Click(widget::kConfirmQuitButton);
     for (int frame = 0; frame < 10; ++frame) {
         Frames(1);
         EXPECT_FALSE(Container("Loading").ActiveSelf()) << "frame " << frame;

@@ -134,6 +134,7 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
         if (difficulty != difficulties.front()) {
             Click(widget::kPauseButton);
             Click(widget::kQuitButton);
+            Click(widget::kConfirmQuitButton);
             Frames(3);
         }
         Click(difficulty + " Button");
@@ -176,7 +177,11 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
     ExpectInsideWindow("pause");
     ExpectLargeEnough("pause");
     Picture("pause");
-    Click(widget::kResumeButton);
+    Click(widget::kQuitButton);
+    ExpectInsideWindow("quit");
+    ExpectLargeEnough("quit");
+    Picture("quit");
+    Click(widget::kKeepGameButton);
 
     UserPreferences::SetFlipRuleEnabled(false);
     UserPreferences::SetRotateRuleEnabled(false);

@@ -80,6 +80,7 @@ TEST_F(ScreensTest, OnlyTheLastPressedDifficultyIsMarked) {
     Click(widget::kHardButton);
     Click(widget::kPauseButton);
     Click(widget::kQuitButton);
+    Click(widget::kConfirmQuitButton);
     Frames(3);
     for (const char* name : {widget::kEasiestButton, widget::kEasyButton, widget::kHardestButton}) EXPECT_NE(NormalColorOf(name), selected) << name;
     EXPECT_EQ(NormalColorOf(widget::kHardButton), selected);
