@@ -43,7 +43,9 @@ TEST_F(CelebrationTest, TheEffectFliesBehindTheCardAndIsSeenAroundIt) {
             const std::uint8_t *a = with.At(x, y), *b = without.At(x, y);
             if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) continue;
             const float sx = static_cast<float>(x) + 0.5f, sy = static_cast<float>(with.Height - 1 - y) + 0.5f;
-            const bool onCard = sx > card.x + 2 && sx < card.Max().x - 2 && sy > card.y + 2 && sy < card.Max().y - 2;
+            // Inset past the card's rounded corners, where what lies behind it shows.
+            const float inset = 24.0f;
+            const bool onCard = sx > card.x + inset && sx < card.Max().x - inset && sy > card.y + inset && sy < card.Max().y - inset;
             ++(onCard ? inside : outside);
         }
     EXPECT_EQ(inside, 0) << "the celebration drew over the card";

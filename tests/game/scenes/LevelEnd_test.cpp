@@ -255,6 +255,7 @@ TEST_F(LevelEndTest, TheFailedCardSaysWhetherTheLevelWasSkippedOrRanOutOfTime) {
     // The clock of a timed game, on the same card.
     Click(widget::kPauseButton);
     Click(widget::kQuitButton);
+    Click(widget::kConfirmQuitButton);
     Frames(2);
     Click(widget::kEasyButton);
     RunSeconds(1.0f);  // the clock is set after the level's first moments
