@@ -9,14 +9,19 @@
 // With --callgrind-frames N (run under valgrind --tool=callgrind
 // --instr-atstart=no) it counts the instructions of N logic frames and quits;
 // --callgrind-empty-frames N counts N frames of an empty scene, the baseline.
+// --pictures DIR writes the standing level and a held tile as PNG files and quits.
+//  - BM_LevelFrameWhileDragging: the whole frame with a tile dragged round, so
+//    a shadow caster moves every frame, against BM_ClearAndSwap;
 //   level_bench [--benchmark_min_time=2]   (SDL_VIDEODRIVER=offscreen for headless)
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <unistd.h>
+#include <SDL2/SDL.h>
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,11 +33,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/gameboard/GameBoardController.h"
+#include "game/gameboard/PlayerTile.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ProgressManager.h"
 #include "game/gameplay/UserPreferences.h"
@@ -139,6 +149,48 @@ double Timed(benchmark::State& state, F step) {
     return total / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
+// A mouse held on the first player tile, moved in a circle around it: the
+// tile follows the pointer, so every frame has a caster that moves.
+struct Drag {
+    glm::vec2 from{0.0f};
+    int step = 0;
+
+    static glm::vec2 ScreenOf(const glm::vec3& world) {
+        const glm::vec3 p = Camera::Main()->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    static void Send(Uint32 type, glm::vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        const int x = static_cast<int>(at.x), y = Window::Height() - static_cast<int>(at.y);
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        Input::HandleEvent(e);
+    }
+    void Begin() {
+        auto& tile = GameManager::GameBoard().PlayerTiles().front();
+        from = ScreenOf(tile->GetTransform().Position());
+        Send(SDL_MOUSEMOTION, from);
+        Send(SDL_MOUSEBUTTONDOWN, from);
+        FrameLoop::RunFrame();
+    }
+    void Move() {
+        const float angle = static_cast<float>(++step) * 0.1f;
+        Send(SDL_MOUSEMOTION, from + glm::vec2(std::cos(angle), std::sin(angle)) * 60.0f + glm::vec2(0.0f, 80.0f));
+    }
+    void End() {
+        Send(SDL_MOUSEBUTTONUP, from);
+        FrameLoop::RunFrame();
+        FrameLoop::RunFrame();
+    }
+};
+
 void BM_LevelLogicFrame(benchmark::State& state) {
     std::string problem;
     if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
@@ -174,6 +226,21 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["of_60hz_frame"] = seconds / kFrameBudget;
 }
 
+void BM_LevelFrameWhileDragging(benchmark::State& state) {
+    std::string problem;
+    if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
+    Drag drag;
+    drag.Begin();
+    const double seconds = Timed(state, [&] {
+        GameManager::SetGameTimer(kTimerKeptAt);
+        drag.Move();
+        FrameLoop::RunFrame();
+        GraphicsDevice::Finish();
+    });
+    drag.End();
+    state.counters["of_60hz_frame"] = seconds / kFrameBudget;
+}
+
 void BM_InitializeGamePlay(benchmark::State& state) {
     std::string problem;
     if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
@@ -189,6 +256,7 @@ void BM_InitializeGamePlay(benchmark::State& state) {
 BENCHMARK(BM_LevelLogicFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClearAndSwap)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LevelFrameWhileDragging)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_InitializeGamePlay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Instructions of `frames` frames, counted by callgrind between the two requests.
@@ -216,6 +284,29 @@ int CountFrames(bool level, int frames) {
     return 0;
 }
 
+// The standing level and the same level with a tile held up, as PNG files in
+// `folder`, to compare the picture before and after a change to the renderer.
+int Pictures(const std::string& folder) {
+    std::string problem;
+    if (!OpenLevel(problem)) {
+        std::fprintf(stderr, "level_bench: %s\n", problem.c_str());
+        return 1;
+    }
+    std::filesystem::create_directories(folder);
+    ScreenCapture::CaptureScreenshot(folder + "/level.png");
+    FrameLoop::RunFrame();
+    Drag drag;
+    drag.Begin();
+    for (int i = 0; i < 12; ++i) {
+        drag.Move();
+        FrameLoop::RunFrame();
+    }
+    ScreenCapture::CaptureScreenshot(folder + "/drag.png");
+    FrameLoop::RunFrame();
+    drag.End();
+    return ScreenCapture::LastFailure().empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -225,6 +316,11 @@ int main(int argc, char** argv) {
         const std::string flag = argv[i];
         if (flag == "--callgrind-frames" || flag == "--callgrind-empty-frames") {
             const int status = CountFrames(flag == "--callgrind-frames", std::atoi(argv[i + 1]));
+            CloseLevel();
+            return status;
+        }
+        if (flag == "--pictures") {
+            const int status = Pictures(argv[i + 1]);
             CloseLevel();
             return status;
         }
