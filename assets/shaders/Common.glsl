@@ -14,8 +14,9 @@ uniform float u_ShadowTexel;
 uniform float u_ReceiveShadows;
 uniform float u_Time;
 
-// 1 in full light, down to 1 - strength in full shade. Sixteen filtered taps
-// give soft edges without visible steps.
+// 1 in full light, down to 1 - strength in full shade. Nine taps of the
+// hardware depth compare, each itself a bilinear blend of four, give soft
+// edges without visible steps; fewer show stripes and acne.
 float ShadowFactor(vec3 worldPosition, vec3 worldNormal) {
     if (u_ShadowsEnabled < 0.5 || u_ReceiveShadows < 0.5) return 1.0;
     float facing = dot(worldNormal, u_LightDirection);
@@ -25,12 +26,12 @@ float ShadowFactor(vec3 worldPosition, vec3 worldNormal) {
     vec3 p = light.xyz / light.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
     float lit = 0.0;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            vec2 offset = (vec2(float(x), float(y)) - 1.5) * u_ShadowTexel * 1.25;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) {
+            vec2 offset = vec2(float(x), float(y)) * u_ShadowTexel * 1.75;
             lit += texture(u_ShadowMap, vec3(p.xy + offset, p.z - 0.0004));
         }
-    lit /= 16.0;
+    lit /= 9.0;
     return mix(1.0, lit, u_ShadowStrength);
 }
 

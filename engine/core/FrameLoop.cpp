@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -32,6 +33,8 @@ struct LoopState {
     float fixedStep = 0.0f;
     bool clockStarted = false;
     std::chrono::steady_clock::time_point last;
+    double frameInterval = 0.0;
+    std::chrono::steady_clock::time_point nextFrame;
 };
 
 LoopState& L() {
@@ -112,8 +115,35 @@ void FrameLoop::RunFrame() {
     RunHooks(FrameStage::AfterFrame);
 }
 
+void FrameLoop::SetFrameInterval(double seconds) { L().frameInterval = std::max(0.0, seconds); }
+double FrameLoop::FrameInterval() { return L().frameInterval; }
+
+namespace {
+
+// Sleeps until the next frame is due. A frame that ran late starts the count
+// again from now instead of hurrying the ones after it.
+void WaitForNextFrame() {
+    auto& state = L();
+    if (state.fixedStep > 0.0f || state.frameInterval <= 0.0) return;
+    const auto now = std::chrono::steady_clock::now();
+    const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(state.frameInterval));
+    state.nextFrame += interval;
+    if (state.nextFrame <= now || state.nextFrame > now + interval) {
+        state.nextFrame = now;
+        return;
+    }
+    std::this_thread::sleep_until(state.nextFrame);
+}
+
+}  // namespace
+
 void FrameLoop::Run(std::int64_t frames) {
-    for (std::int64_t done = 0; !Application::IsQuitting() && (frames < 0 || done < frames); ++done) RunFrame();
+    L().nextFrame = std::chrono::steady_clock::now();
+    for (std::int64_t done = 0; !Application::IsQuitting() && (frames < 0 || done < frames); ++done) {
+        if (done > 0) WaitForNextFrame();
+        RunFrame();
+    }
 }
 
 void FrameLoop::Reset() {

@@ -24,7 +24,15 @@ public:
 
     static void RunFrame();
     // Runs until Application::Quit, or for `frames` frames when frames >= 0.
+    // On the real clock no frame starts sooner than the frame interval after
+    // the last; with a fixed step the frames run back to back (tests, the
+    // automatic player and benchmarks want them as fast as they come).
     static void Run(std::int64_t frames = -1);
+
+    // The shortest time between frames of Run on the real clock, in seconds;
+    // 0 for none. The window sets it from the display's refresh rate.
+    static void SetFrameInterval(double seconds);
+    static double FrameInterval();
 
     // Unloads every scene, drops tasks and non-persistent hooks, resets time (test isolation, shutdown).
     static void Reset();

@@ -34,7 +34,10 @@ void Mesh::RequireReadable() const {
         throw std::logic_error("mesh '" + Name + "' is not readable: its CPU copy was dropped after upload");
 }
 
-void Mesh::Changed() { _dirty = true; }
+void Mesh::Changed() {
+    _dirty = true;
+    ++_revision;
+}
 
 std::shared_ptr<Mesh> Mesh::Clone() const {
     RequireReadable();

@@ -66,6 +66,8 @@ public:
     // the CPU copy is dropped and the mesh can no longer change.
     void UploadMeshData(bool markNoLongerReadable);
     bool IsReadable() const { return _readable; }
+    // Counts changes to the data, so a frame can tell this mesh was not touched.
+    std::uint64_t Revision() const { return _revision; }
 
     // ---- renderer side ----
     // Binds the vertex array, uploading first when needed. False when there is nothing to draw.
@@ -89,6 +91,7 @@ private:
     std::size_t _vertexCount = 0;
     Bounds _bounds;
     bool _readable = true;
+    std::uint64_t _revision = 0;
 
     // GPU copy.
     std::uint64_t _generation = 0;

@@ -135,6 +135,8 @@ unsigned RenderTexture::Handle() {
 }
 
 bool RenderTexture::BindTarget() {
+    // Whatever is drawn next changes the pixels that materials sample.
+    ++_revision;
     if (!IsCreated()) return Create(true);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     return true;

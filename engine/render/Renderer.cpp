@@ -5,8 +5,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
+#include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -46,6 +48,9 @@ struct ShadowMap {
     glm::mat4 lightViewProjection{1.0f};
     std::int64_t frame = -1;
     float strength = 1.0f;
+    // What the map was drawn from; the same again reuses it.
+    std::uint64_t signature = 0;
+    bool drawn = false;
 };
 
 struct RenderState {
@@ -77,6 +82,11 @@ struct State {
     std::shared_ptr<Shader> shadowCaster;
     bool shadowCasterFailed = false;
     std::vector<float> instanceData;
+    // The last frame drawn to the window: what it showed, and whether it must be drawn again anyway.
+    std::uint64_t lastSignature = 0;
+    bool invalid = true;
+    bool windowCovered = false;  // an opaque interface hides every window camera this frame
+    std::uint64_t framesDrawn = 0, framesSkipped = 0;
 };
 
 State& S() {
@@ -261,6 +271,7 @@ void DrawMesh(Mesh& mesh, int subMesh, const glm::mat4& model, Material& materia
 void EnsureShadowTarget(int size) {
     ShadowMap& shadow = S().shadow;
     if (GraphicsDevice::IsCurrent(shadow.generation) && shadow.size == size) return;
+    shadow.drawn = false;
     if (GraphicsDevice::IsCurrent(shadow.generation)) {
         glDeleteFramebuffers(1, &shadow.framebuffer);
         glDeleteTextures(1, &shadow.depth);
@@ -309,7 +320,30 @@ void RenderShadowMap() {
             Log::Error(std::string("shadows are off: ") + failure.what());
         }
     }
-    if (!s.shadowCaster || !s.shadowCaster->Use()) return;
+    if (!s.shadowCaster || !s.shadowCaster->Use()) {
+        shadow.drawn = false;
+        return;
+    }
+
+    // The light and most casters stand still through a level: the same casters
+    // and receivers in the same places give the same map.
+    Fingerprint print;
+    print.Add(light).Add(light->Direction()).Add(light->ShadowStrength).Add(shadow.size).Add(shadow.generation);
+    for (MeshRenderer* renderer : s.renderers) {
+        if (Gone(*renderer) || (!CastsShadow(*renderer) && !renderer->ReceiveShadows)) continue;
+        auto mesh = renderer->DrawnMesh();
+        if (!mesh) continue;
+        print.Add(renderer).Add(renderer->ShadowCasting).Add(mesh.get()).Add(mesh->Revision());
+        print.Add(renderer->GetTransform().LocalToWorldMatrix());
+        for (const auto& material : renderer->SharedMaterials) print.Add(material.get()).Add(material ? material->Queue : 0);
+    }
+    if (shadow.drawn && print.Value() == shadow.signature) {
+        shadow.active = true;
+        shadow.strength = std::clamp(light->ShadowStrength, 0.0f, 1.0f);
+        return;
+    }
+    shadow.signature = print.Value();
+    shadow.drawn = false;
 
     // Fit the light's box around everything that casts or receives.
     bool any = false;
@@ -373,6 +407,7 @@ void RenderShadowMap() {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadow.drawn = true;
 }
 
 void EnsureShadowMap() {
@@ -589,6 +624,141 @@ void RenderCameraNow(Camera& camera) {
     s.gl.valid = false;
 }
 
+// ---- what a frame shows ----
+
+void AddTexture(Fingerprint& print, Texture* texture) {
+    print.Add(texture);
+    if (texture) print.Add(texture->Revision()).Add(texture->Filter).Add(texture->Wrap);
+}
+
+void AddMaterial(Fingerprint& print, const Material* material) {
+    print.Add(material);
+    if (!material) return;
+    print.Add(material->GetShader().get()).Add(material->Queue).Add(material->Blend).Add(material->ZWrite);
+    print.Add(material->ZTest).Add(material->Cull);
+    for (const auto& [name, color] : material->Colors()) print.Add(name).Add(color);
+    for (const auto& [name, value] : material->Floats()) print.Add(name).Add(value);
+    for (const auto& [name, texture] : material->Textures()) {
+        print.Add(name);
+        AddTexture(print, texture.get());
+    }
+}
+
+bool DrawsToWindow(const Camera& camera) { return camera.TargetTexture == nullptr; }
+
+// Everything the cameras' pictures are made of, or nothing when a frame cannot
+// be told from the last (an overlay that cannot say). Renderers count only
+// while a camera will draw, so a level hidden under the menu does not keep
+// the frame changing.
+std::optional<std::uint64_t> SceneSignature(std::uint64_t overlays) {
+    State& s = S();
+    Fingerprint print;
+    print.Add(overlays).Add(GraphicsDevice::Generation()).Add(Window::Width()).Add(Window::Height());
+    print.Add(RenderSettings::AmbientSky).Add(RenderSettings::AmbientGround);
+    bool anyCamera = false;
+    for (const Camera* camera : s.cameras) {
+        if (s.windowCovered && DrawsToWindow(*camera)) continue;
+        anyCamera = true;
+        print.Add(camera).Add(camera->WorldToCameraMatrix()).Add(camera->ProjectionMatrix()).Add(camera->ClearFlags);
+        print.Add(camera->BackgroundColor).Add(camera->CullingMask).Add(camera->Depth).Add(camera->ReplacementShader.get());
+        AddTexture(print, camera->TargetTexture.get());
+        for (const CameraEvent event : {CameraEvent::BeforeForwardOpaque, CameraEvent::AfterForwardOpaque, CameraEvent::AfterEverything})
+            for (const auto& buffer : camera->GetCommandBuffers(event)) {
+                print.Add(buffer.get());
+                for (const auto& command : buffer->Commands()) {
+                    print.Add(command.index());
+                    if (const auto* target = std::get_if<CommandBuffer::SetTarget>(&command)) {
+                        AddTexture(print, target->target.Texture.get());
+                        print.Add(target->load);
+                    } else if (const auto* clear = std::get_if<CommandBuffer::ClearTarget>(&command)) {
+                        print.Add(clear->depth).Add(clear->color).Add(clear->background);
+                    } else if (const auto* draw = std::get_if<CommandBuffer::Draw>(&command)) {
+                        print.Add(draw->mesh.get()).Add(draw->mesh ? draw->mesh->Revision() : 0).Add(draw->matrix);
+                        print.Add(draw->subMesh);
+                        AddMaterial(print, draw->material.get());
+                    }
+                }
+            }
+    }
+    if (!anyCamera) return print.Value();
+    // Particles as they are drawn: standing still (a paused game) they change nothing.
+    for (ParticleSystem* system : s.particles) {
+        if (system->ParticleCount() == 0 || Gone(*system)) continue;
+        print.Add(system).Add(system->Owner().Layer()).Add(system->GetTransform().LocalToWorldMatrix());
+        for (const auto& particle : system->Particles())
+            print.Add(particle.Position).Add(system->SizeOf(particle)).Add(system->ColorOf(particle));
+    }
+    for (const Light* light : s.lights) {
+        print.Add(light).Add(light->Direction()).Add(light->LightColor).Add(light->Intensity).Add(light->Shadows);
+        print.Add(light->ShadowStrength).Add(light->ShadowBias).Add(light->ShadowResolution);
+    }
+    bool animated = false;  // a shader that reads the clock changes with it
+    for (MeshRenderer* renderer : s.renderers) {
+        if (Gone(*renderer)) continue;  // drawn no more, as when it is gone for good
+        const auto mesh = renderer->DrawnMesh();
+        print.Add(renderer).Add(renderer->Owner().Layer()).Add(renderer->ShadowCasting);
+        print.Add(renderer->ReceiveShadows).Add(mesh.get()).Add(mesh ? mesh->Revision() : 0);
+        print.Add(renderer->GetTransform().LocalToWorldMatrix());
+        for (const auto& material : renderer->SharedMaterials) {
+            AddMaterial(print, material.get());
+            if (!animated && material && material->GetShader() && material->GetShader()->ReadsUniform("u_Time")) animated = true;
+        }
+    }
+    if (animated) print.Add(Time::GameTime());
+    return print.Value();
+}
+
+void DrawFrame(const RenderOverlay::Summary& overlays) {
+    State& s = S();
+    s.stats = RenderStats{};
+    std::vector<Camera*> order = s.cameras;
+    // Cameras into the window draw nothing a covering interface would not hide.
+    if (s.windowCovered) std::erase_if(order, [](const Camera* c) { return DrawsToWindow(*c); });
+    std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) {
+        const bool ta = a->TargetTexture != nullptr, tb = b->TargetTexture != nullptr;
+        if (ta != tb) return ta;
+        return a->Depth < b->Depth;
+    });
+    if (!order.empty()) RenderShadowMap();
+    const bool anyOnScreen = std::any_of(order.begin(), order.end(), [](const Camera* c) { return DrawsToWindow(*c); });
+    if (Window::IsOpen() && !anyOnScreen && !overlays.CoversScreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, Window::Width(), Window::Height());
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* camera : order) {
+        try {
+            Renderer::RenderCamera(*camera);
+        } catch (const std::exception& failure) {
+            Log::Exception(failure, "rendering camera '" + camera->Owner().Name() + "'");
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (Window::IsOpen()) RenderOverlay::DrawAll();
+    s.last = s.stats;
+    ++s.framesDrawn;
+    s.invalid = false;
+}
+
+// Asks the overlays, then fingerprints the frame; nothing when it cannot be told.
+std::optional<std::uint64_t> PrepareFrame(RenderOverlay::Summary& overlays) {
+    State& s = S();
+    overlays = Window::IsOpen() ? RenderOverlay::PrepareAll() : RenderOverlay::Summary{};
+    s.windowCovered = Window::IsOpen() && overlays.CoversScreen;
+    if (!overlays.Known) return std::nullopt;
+    return SceneSignature(overlays.Signature);
+}
+
+// Drawing may itself change what the next frame samples (a render target drawn
+// into), so the picture is fingerprinted again once drawn.
+void Remember(const RenderOverlay::Summary& overlays, bool known) {
+    State& s = S();
+    const auto after = known ? SceneSignature(overlays.Signature) : std::nullopt;
+    s.lastSignature = after.value_or(0);
+    s.invalid = !after.has_value();
+}
+
 }  // namespace
 
 void Renderer::Register(MeshRenderer* renderer) { AddUnique(S().renderers, renderer); }
@@ -617,35 +787,34 @@ void Renderer::RenderCamera(Camera& camera) {
 }
 
 void Renderer::RenderFrame() {
-    State& s = S();
-    s.stats = RenderStats{};
+    S().stats = RenderStats{};
     if (!GraphicsDevice::HasContext()) return;
-    RenderShadowMap();
-    std::vector<Camera*> order = s.cameras;
-    std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) {
-        const bool ta = a->TargetTexture != nullptr, tb = b->TargetTexture != nullptr;
-        if (ta != tb) return ta;
-        return a->Depth < b->Depth;
-    });
-    const bool anyOnScreen =
-        std::any_of(order.begin(), order.end(), [](const Camera* c) { return c->TargetTexture == nullptr; });
-    if (Window::IsOpen() && !anyOnScreen) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, Window::Width(), Window::Height());
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    for (Camera* camera : order) {
-        try {
-            RenderCamera(*camera);
-        } catch (const std::exception& failure) {
-            Log::Exception(failure, "rendering camera '" + camera->Owner().Name() + "'");
-        }
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (Window::IsOpen()) RenderOverlay::DrawAll();
+    RenderOverlay::Summary overlays;
+    const bool known = PrepareFrame(overlays).has_value();
+    DrawFrame(overlays);
+    Remember(overlays, known);
     ScreenCapture::FrameRendered();
-    s.last = s.stats;
 }
+
+bool Renderer::RenderFrameIfChanged() {
+    State& s = S();
+    s.stats = RenderStats{};  // a new frame: what it draws counts from here, even if it draws nothing
+    if (!GraphicsDevice::HasContext()) return false;
+    RenderOverlay::Summary overlays;
+    const auto signature = PrepareFrame(overlays);
+    if (!s.invalid && signature && *signature == s.lastSignature && !ScreenCapture::IsPending()) {
+        ++s.framesSkipped;
+        return false;
+    }
+    DrawFrame(overlays);
+    Remember(overlays, signature.has_value());
+    ScreenCapture::FrameRendered();
+    return true;
+}
+
+void Renderer::Invalidate() { S().invalid = true; }
+std::uint64_t Renderer::FramesDrawn() { return S().framesDrawn; }
+std::uint64_t Renderer::FramesSkipped() { return S().framesSkipped; }
+bool Renderer::WindowCovered() { return S().windowCovered; }
 
 }  // namespace tessarin

@@ -5,9 +5,13 @@
 // particles from back to front, then the last buffers. Renderers whose bounds
 // lie outside a camera's view are left out of its pass; a camera's replacement
 // shader draws its renderers with their materials' values. One directional light
-// casts shadows through a shadow map made once per frame.
+// casts shadows through a shadow map, drawn again only when what casts or
+// receives moves. Cameras into the window are left out while an opaque
+// interface covers it, and the window's frame loop draws a frame only when
+// something in it changed (RenderFrameIfChanged).
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace tessarin {
@@ -44,9 +48,20 @@ public:
     // The frame: every camera with a target texture, then those drawing to the
     // window, each group by depth. Needs a graphics context; does nothing without one.
     static void RenderFrame();
+    // The same, unless the frame would show the very picture of the last one
+    // drawn (no camera, renderer, material, mesh, texture, light, particle or
+    // overlay changed, no shader reading a clock that moved) or a
+    // screenshot is pending. Returns whether it drew.
+    static bool RenderFrameIfChanged();
+    // The next frame draws whatever changed: the window's picture was lost or must be read.
+    static void Invalidate();
+    static std::uint64_t FramesDrawn();
+    static std::uint64_t FramesSkipped();
+    // An opaque interface hid the whole window in the last frame prepared.
+    static bool WindowCovered();
     static void RenderCamera(Camera& camera);
 
-    // Counts since the start of the current frame, and those of the last whole frame.
+    // Counts since the start of the current frame, and those of the last frame drawn.
     static const RenderStats& Stats();
     static const RenderStats& LastFrameStats();
 };

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -44,6 +45,8 @@ const std::string& ScreenCapture::LastFailure() { return C().lastFailure; }
 Image ScreenCapture::ReadScreen() {
     Image image;
     if (!Window::IsOpen() || !GraphicsDevice::HasContext()) return image;
+    // The frame was skipped or shown already: its picture may be gone from the back buffer.
+    if (Window::BackBufferShown()) Renderer::RenderFrame();
     image.Width = Window::Width();
     image.Height = Window::Height();
     std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 4);

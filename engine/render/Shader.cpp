@@ -227,6 +227,11 @@ bool Shader::Use() {
     return true;
 }
 
+bool Shader::ReadsUniform(const std::string& name) {
+    if (_program == 0 || !GraphicsDevice::IsCurrent(_generation)) return true;
+    return UniformLocation(name) >= 0;
+}
+
 int Shader::UniformLocation(const std::string& name) {
     if (auto it = _locations.find(name); it != _locations.end()) return it->second;
     const int location = glGetUniformLocation(_program, name.c_str());

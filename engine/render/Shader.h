@@ -36,6 +36,8 @@ public:
 
     // ---- renderer side ----
     int UniformLocation(const std::string& name);
+    // Whether the built program reads the uniform; true until it is built.
+    bool ReadsUniform(const std::string& name);
     struct Sampler {
         std::string name;
         int unit;

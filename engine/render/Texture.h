@@ -26,8 +26,11 @@ public:
     // ---- renderer side ----
     // The GL texture to sample, made or refreshed as needed; 0 when there is none.
     virtual unsigned Handle() = 0;
+    // Counts changes to the pixels: set ones, or a render target bound for drawing.
+    std::uint64_t Revision() const { return _revision; }
 
 protected:
+    std::uint64_t _revision = 0;
     void ApplySampling(bool hasMipmaps) const;
 };
 

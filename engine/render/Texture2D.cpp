@@ -23,6 +23,7 @@ void Texture2D::SetPixels(std::vector<std::uint8_t> rgba) {
                                                   "x" + std::to_string(_height) + " texture");
     _pixels = std::move(rgba);
     _dirty = true;
+    ++_revision;
 }
 
 unsigned Texture2D::Handle() {

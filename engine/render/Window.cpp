@@ -5,6 +5,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +37,14 @@ struct WindowState {
     std::uint64_t nextListener = 0;
     bool drawing = true;
     bool controllers = false;  // the game controller subsystem was started with the window
+    bool vsyncRequested = false;
+    // Pacing: the display's refresh, and whether swaps wait for it.
+    double refreshPeriod = 1.0 / 60.0;
+    bool vsyncHonoured = false;
+    int swaps = 0, blockingSwaps = 0;
+    // Frames drawn by the time of the last swap: equal now, the back buffer was shown already.
+    std::uint64_t drawnAtSwap = 0;
+    bool swapped = false;
 };
 
 WindowState& W() {
@@ -68,10 +77,27 @@ void JoinFrameLoop() {
         FrameStage::Render,
         [] {
             if (!W().drawing) return;
-            Renderer::RenderFrame();
-            Window::Present();
+            // An unchanged frame is neither drawn nor shown: the screen keeps the last picture.
+            if (Renderer::RenderFrameIfChanged()) Window::Present();
         },
         true);
+}
+
+// Frames never come faster than the display shows them. Where swaps wait for
+// the display that is already so, and the loop's own limit stays a little
+// looser than the display so that the two never fight; where they do not
+// (software GL ignores the request), the loop waits out the display's period.
+void ApplyPacing() {
+    auto& w = W();
+    if (w.window) {
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(w.window);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            w.refreshPeriod = 1.0 / mode.refresh_rate;
+        else
+            w.refreshPeriod = 1.0 / 60.0;
+    }
+    FrameLoop::SetFrameInterval(w.vsyncHonoured ? w.refreshPeriod * 0.9 : w.refreshPeriod);
 }
 
 SDL_GLContext CreateContext(SDL_Window* window) {
@@ -166,7 +192,11 @@ void Window::Open(const WindowOptions& options) {
     }
     if (!options.icon.empty()) SetIcon(w.window, options.icon);
     dl_iterate_phdr(PinDriver, nullptr);
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    w.vsyncRequested = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    w.vsyncHonoured = false;
+    w.swaps = w.blockingSwaps = 0;
+    ApplyPacing();
     GraphicsDevice::ContextCreated();
     Application::ApplySleepTimeout();
     Log::Info("graphics: " + GraphicsDevice::Description());
@@ -194,6 +224,8 @@ void Window::Close() {
     SDL_DestroyWindow(w.window);
     w.context = nullptr;
     w.window = nullptr;
+    w.swapped = false;
+    FrameLoop::SetFrameInterval(0.0);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -241,6 +273,18 @@ void Window::PumpEvents() {
                                   (event.key.keysym.mod & KMOD_ALT) != 0;
             if (event.key.keysym.sym == SDLK_F11 || altEnter) ToggleFullscreen();
         }
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                // The shown picture was lost or is shown anew: draw it again.
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: Renderer::Invalidate(); break;
+                case SDL_WINDOWEVENT_MOVED: ApplyPacing(); break;  // maybe onto another display
+                default: break;
+            }
+        }
         // Copy: a listener may add or remove listeners.
         const auto listeners = w.listeners;
         for (const auto& [id, listener] : listeners) listener(event);
@@ -251,7 +295,30 @@ void Window::SetDrawing(bool drawing) { W().drawing = drawing; }
 bool Window::IsDrawing() { return W().drawing; }
 
 void Window::Present() {
-    if (W().window) SDL_GL_SwapWindow(W().window);
+    auto& w = W();
+    if (!w.window) return;
+    const auto start = std::chrono::steady_clock::now();
+    SDL_GL_SwapWindow(w.window);
+    w.swapped = true;
+    w.drawnAtSwap = Renderer::FramesDrawn();
+    if (!w.vsyncRequested) return;
+    // A swap that waits for the display takes a good part of its period; one that does not, almost nothing.
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++w.swaps;
+    if (took > 0.25 * w.refreshPeriod) ++w.blockingSwaps;
+    if (w.swaps == 32) {
+        const bool honoured = w.blockingSwaps > 16;
+        w.swaps = w.blockingSwaps = 0;
+        if (honoured != w.vsyncHonoured) {
+            w.vsyncHonoured = honoured;
+            ApplyPacing();
+        }
+    }
+}
+
+bool Window::BackBufferShown() {
+    const auto& w = W();
+    return w.window && w.swapped && w.drawnAtSwap == Renderer::FramesDrawn();
 }
 
 std::uint64_t Window::AddEventListener(EventListener listener) {

@@ -1,8 +1,9 @@
 #pragma once
 // The one window and its OpenGL 3.3 core context (SDL2). Opening it joins the
 // frame loop: window events are read at the Input stage, and the Render stage
-// draws every camera and shows the picture. F11 and Alt+Enter toggle
-// fullscreen; closing the window quits the application.
+// draws every camera and shows the picture, when the picture changed. Frames
+// are paced to the display's refresh (see FrameLoop::Run). F11 and Alt+Enter
+// toggle fullscreen; closing the window quits the application.
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,9 @@ public:
     static void PumpEvents();
     // Shows the drawn picture.
     static void Present();
+    // True once the picture last drawn has been shown: the back buffer may no
+    // longer hold it, and reading the screen draws the frame again first.
+    static bool BackBufferShown();
     // Off: frames go on without drawing or presenting, to measure what the
     // game itself costs a frame.
     static void SetDrawing(bool drawing);

@@ -1,10 +1,14 @@
 #include "engine/ui/UISystem.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/core/Hash.h"
 #include "engine/input/PointerEventSystem.h"
 #include "engine/render/RenderOverlay.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Window.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -24,6 +28,7 @@ struct SystemState {
     PointerEventSystem::RaycasterId raycaster = 0;
     bool hooked = false;
     UIMesh mesh;
+    bool prepared = false;  // the mesh is built for the drawing that follows
     UIRenderStats last;
 };
 
@@ -89,14 +94,69 @@ std::vector<Visited> VisitCanvas(Canvas& canvas) {
     return visited;
 }
 
+// An untextured opaque quad with square corners over the whole window.
+bool CoversWindow(const UIMesh& mesh, std::size_t first, const Rect& white) {
+    const auto& v = mesh.Vertices();
+    const glm::vec2 window(static_cast<float>(Window::Width()), static_cast<float>(Window::Height()));
+    glm::vec2 low(1e30f), high(-1e30f);
+    for (std::size_t i = first; i < first + 6; ++i) {
+        if (v[i].color.a < 0.999f || v[i].radius > 0.0f) return false;
+        if (v[i].uv.x < white.x || v[i].uv.y < white.y || v[i].uv.x > white.x + white.width || v[i].uv.y > white.y + white.height)
+            return false;
+        low = glm::min(low, v[i].position);
+        high = glm::max(high, v[i].position);
+    }
+    return low.x <= 0.0f && low.y <= 0.0f && high.x >= window.x && high.y >= window.y;
+}
+
+OverlayFrame Prepare() {
+    auto& s = S();
+    OverlayFrame frame;
+    if (s.canvases == 0) {
+        s.mesh.Clear();
+    } else {
+        UISystem::BuildMesh(s.mesh);
+    }
+    s.prepared = true;
+    Fingerprint print;
+    print.Add(Window::Width()).Add(Window::Height()).Add(GlyphAtlas::Instance().Revision());
+    const auto& vertices = s.mesh.Vertices();
+    print.Bytes(vertices.data(), vertices.size() * sizeof(UIVertex));
+    for (const auto& run : s.mesh.Runs()) {
+        print.Add(run.texture).Add(run.firstVertex).Add(run.vertexCount);
+        if (run.texture) print.Add(run.texture->Revision());
+    }
+    frame.Signature = print.Value();
+    // Only quads of the white block can be opaque; with none of them no runs need looking at.
+    const Rect white = GlyphAtlas::Instance().WhiteUv();
+    for (const auto& run : s.mesh.Runs()) {
+        if (run.texture) continue;
+        for (std::size_t q = run.firstVertex; q + 6 <= run.firstVertex + run.vertexCount && !frame.CoversScreen; q += 6)
+            frame.CoversScreen = CoversWindow(s.mesh, q, white);
+        if (frame.CoversScreen) break;
+    }
+    return frame;
+}
+
 void Install() {
     auto& s = S();
     if (!s.hooked) {
         s.hooked = true;
         FrameLoop::AddHook(FrameStage::Input, [] { EventSystem::Process(); }, true);
-        RenderOverlay::Add([] {
-            if (S().canvases > 0) UISystem::Draw();
-        });
+        RenderOverlay::Add(
+            [] {
+                auto& state = S();
+                const bool prepared = std::exchange(state.prepared, false);
+                if (state.canvases == 0) return;
+                // Built already when the renderer asked what the interface will draw.
+                if (prepared) {
+                    state.last.DrawCalls = UIRenderer::Draw(state.mesh);
+                    state.last.Quads = static_cast<int>(state.mesh.QuadCount());
+                } else {
+                    UISystem::Draw();
+                }
+            },
+            Prepare);
     }
     if (s.raycaster == 0) s.raycaster = PointerEventSystem::AddInterfaceRaycaster(UISystem::Raycast);
 }

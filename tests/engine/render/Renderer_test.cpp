@@ -1,5 +1,6 @@
 // Pictures read back from the real renderer on the offscreen GL context.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -439,6 +440,104 @@ TEST_F(RendererTest, MainCameraIsTheFirstEnabledOneTaggedMainCamera) {
     Frames(1);
     EXPECT_EQ(Camera::Main(), nullptr);
     EXPECT_NE(other, nullptr);
+}
+
+}  // namespace
+}  // namespace tessarin
+
+namespace tessarin {
+namespace {
+
+// The window's frame loop draws a frame only when its picture would change;
+// an unchanged frame is skipped and the screen still reads the same picture.
+TEST_F(RendererTest, AFrameIsDrawnOnlyWhenSomethingInItsPictureChanged) {
+    auto sun = GameObject::Create("Sun");
+    sun->GetTransform().SetRotation(Euler(60, 90, 0));
+    auto light = sun->AddComponent<Light>();
+    auto mesh = Box(glm::vec3(1.0f));
+    auto box = Drawn("Box", mesh, Lit(Color(1, 0, 0, 1)));
+    auto picture = std::make_shared<Texture2D>(1, 1);
+    picture->SetPixels({255, 255, 255, 255});
+    auto pictured = Drawn("Pictured", Quad(0.5f), Unlit(Color(1, 1, 1, 1)), {2.0f, 0, 0});
+    pictured->GetComponent<MeshRenderer>()->SharedMaterial()->SetMainTexture(picture);
+    // A texture drawn by a camera on request, shown by a material.
+    auto baked = std::make_shared<RenderTexture>(8, 8, 24);
+    auto bakeCamera = TopCamera();
+    bakeCamera->TargetTexture = baked;
+    bakeCamera->SetEnabled(false);
+    bakeCamera->Render();
+    auto bakedShown = Drawn("Baked", Quad(0.5f), Unlit(Color(1, 1, 1, 1)), {-2.0f, 0, 0});
+    bakedShown->GetComponent<MeshRenderer>()->SharedMaterial()->SetMainTexture(baked);
+    auto camera = TopCamera();
+    Frames(2);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"an object moved", [&] { box->GetTransform().SetPosition({0.1f, 0, 0}); }, true},
+        {"a material colour", [&] { box->GetComponent<MeshRenderer>()->SharedMaterial()->SetColor(Color(0, 1, 0, 1)); }, true},
+        {"a material float", [&] { box->GetComponent<MeshRenderer>()->SharedMaterial()->SetFloat("_Glossiness", 9.0f); }, true},
+        {"mesh vertices", [&] { mesh->SetVertices(mesh->Vertices()); }, true},
+        {"texture pixels", [&] { picture->SetPixels({0, 0, 255, 255}); }, true},
+        {"a render target drawn into", [&] { bakeCamera->Render(); }, true},
+        {"the light", [&] { light->Intensity = 0.5f; }, true},
+        {"the camera's clear colour", [&] { camera->BackgroundColor = Color(0, 0, 0, 1); }, true},
+        {"a renderer switched off", [&] { pictured->GetComponent<MeshRenderer>()->SetEnabled(false); }, true},
+        {"the window's picture lost", [] { Renderer::Invalidate(); }, true},
+        {"a screenshot asked for", [] { ScreenCapture::CaptureScreenshot("/dev/null"); }, true},
+        {"an object destroyed", [&] { Destroy(*bakedShown); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const auto drawn = Renderer::FramesDrawn(), skipped = Renderer::FramesSkipped();
+        Frames(1);
+        EXPECT_EQ(Renderer::FramesDrawn() - drawn, c.drawn ? 1u : 0u);
+        EXPECT_EQ(Renderer::FramesSkipped() - skipped, c.drawn ? 0u : 1u);
+        Frames(1);
+        EXPECT_EQ(Renderer::FramesDrawn() - drawn, c.drawn ? 1u : 0u) << "drawn once, then left alone";
+    }
+    // What the screen shows after skipped frames is still the scene's picture.
+    const Image shown = ScreenCapture::ReadScreen();
+    ASSERT_EQ(shown.Width, kSize);
+    const std::uint8_t* clear = shown.At(1, 1);
+    EXPECT_EQ(glm::vec3(clear[0], clear[1], clear[2]), glm::vec3(0, 0, 0));
+    const std::uint8_t* middle = shown.At(kSize / 2 + 3, kSize / 2);
+    EXPECT_GT(middle[1], 100) << "the box, green since its change";
+
+    // Live particles move on their own: every frame is drawn while there are any.
+    auto emitter = GameObject::Create("Sparkles");
+    auto particles = emitter->AddComponent<ParticleSystem>();
+    particles->Emission.RateOverTime = 120.0f;
+    Frames(2);
+    const auto drawn = Renderer::FramesDrawn();
+    Frames(3);
+    EXPECT_EQ(Renderer::FramesDrawn() - drawn, 3u);
+}
+
+TEST_F(RendererTest, TheShadowMapIsDrawnAgainOnlyWhenACasterMoves) {
+    auto sun = GameObject::Create("Sun");
+    sun->GetTransform().SetRotation(Euler(60, 90, 0));
+    sun->AddComponent<Light>();
+    auto ground = Drawn("Ground", Quad(3.0f), Lit(Color(1, 1, 1, 1)));
+    auto box = Drawn("Box", Box(glm::vec3(0.5f)), Lit(Color(1, 0, 0, 1)), {0, 0.5f, 0});
+    auto camera = TopCamera();
+    camera->TargetTexture = std::make_shared<RenderTexture>(kSize, kSize, 24);
+    Frames(1);
+    EXPECT_GT(Renderer::LastFrameStats().ShadowDrawCalls, 0);
+    const auto before = camera->TargetTexture->ReadPixels();
+    Renderer::Invalidate();  // drawn again, with nothing changed
+    Frames(1);
+    EXPECT_EQ(Renderer::LastFrameStats().ShadowDrawCalls, 0) << "the map of the last frame serves";
+    EXPECT_EQ(camera->TargetTexture->ReadPixels(), before) << "with the same shadows";
+    box->GetTransform().SetPosition({1.0f, 0.5f, 0});
+    Frames(1);
+    EXPECT_GT(Renderer::LastFrameStats().ShadowDrawCalls, 0);
+    EXPECT_NE(camera->TargetTexture->ReadPixels(), before);
 }
 
 }  // namespace
