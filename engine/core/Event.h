@@ -39,11 +39,6 @@ public:
         }
     }
 
-    void RemoveAll() {
-        for (auto& slot : _listeners) slot->removed = true;
-        _listeners.clear();
-    }
-
     std::size_t Count() const { return _listeners.size(); }
 
     // Listener failures propagate to the caller, which is a handler the frame

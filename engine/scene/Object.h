@@ -86,12 +86,6 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
-    // A handle of a derived type, or absent when the object is not one.
-    template <typename U>
-    Ref<U> As() const {
-        return Ref<U>(dynamic_cast<U*>(Get()));
-    }
-
 private:
     T& Checked() const {
         T* object = Get();

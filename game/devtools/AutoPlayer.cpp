@@ -9,11 +9,11 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/InjectedInput.h"
 #include "engine/render/Camera.h"
@@ -24,6 +24,7 @@
 #include "game/gameboard/GameBoardController.h"
 #include "game/gameboard/GameTile.h"
 #include "game/gameboard/Hotspot.h"
+#include "game/gameboard/InGameClassesProvider.h"
 #include "game/gameboard/PlayerTile.h"
 #include "game/gameboard/TilePlanner.h"
 #include "game/gameplay/GameManager.h"
@@ -74,7 +75,8 @@ struct State {
     AutoPlayOptions options;
     FrameLoop::HookId hook = 0;
     bool installed = false;
-    std::mt19937_64 random;
+    // A stream of its own, so its choices neither shift the game's draws nor depend on the standard library.
+    RandomSource random{1};
     std::deque<Step> steps;
     double readyAt = 0.0;
     int levelsPlayed = 0;
@@ -210,6 +212,9 @@ void Fail(const std::string& why) {
     Application::Quit();
 }
 
+// Uniform in [0, 1): a share of 1 fails every level, 0 none.
+double UnitDraw(RandomSource& source) { return static_cast<double>(source.Next() >> 11) * 0x1.0p-53; }
+
 bool Done() { return S().options.levels > 0 && S().levelsPlayed >= S().options.levels; }
 
 // Follows the level from its start to its end and says how it went.
@@ -224,7 +229,7 @@ void WatchLevel() {
                         WantDifficulty(),
                         ProgressManager::CurrentLevel(),
                         ProgressManager::NodeCount(),
-                        std::uniform_real_distribution<double>(0.0, 1.0)(s.random) < s.options.failShare,
+                        UnitDraw(s.random) < s.options.failShare,
                         0,
                         false,
                         false,
@@ -337,14 +342,15 @@ void Decide() {
     }
 
     const auto camera = Camera::Main();
-    if (!camera || !GameManager::HasInstance() || GameManager::CurrentGameState() != GameState::InProgress ||
+    const auto provider = FindObjectOfType<InGameClassesProvider>();
+    if (!camera || !provider || !GameManager::HasInstance() || GameManager::CurrentGameState() != GameState::InProgress ||
         !buttons.count(widget::kPauseButton) || !s.level.running)
         return;  // a splash, a loading screen or a level's end: nothing to do but wait
     if (s.leaveGame) {
         press(widget::kPauseButton);
         return;
     }
-    auto& board = GameManager::GameBoard();
+    auto& board = provider->GameBoard();
     if (s.level.fail) {
         if (s.level.wrongDrops < kWrongDrops) {
             ++s.level.wrongDrops;
@@ -405,7 +411,7 @@ void AutoPlayer::Install(const AutoPlayOptions& options) {
     auto& s = S();
     s = State{};
     s.options = options;
-    s.random.seed(options.seed);
+    s.random.Seed(options.seed);
     s.lastActionAt = Now();
     s.lastState = GameManager::CurrentGameState();
     s.hook = FrameLoop::AddHook(FrameStage::AfterFrame, OnFrame, true);

@@ -15,6 +15,7 @@
 #include "game/devtools/ClickTarget.h"
 #include "game/gameboard/GameBoardController.h"
 #include "game/gameboard/GameTile.h"
+#include "game/gameboard/InGameClassesProvider.h"
 #include "game/gameboard/PlayerTile.h"
 #include "game/gameboard/TilePlanner.h"
 #include "game/gameplay/GameManager.h"
@@ -63,8 +64,9 @@ std::string TestHook::Describe() {
         out << (toggle->IsOn() ? " on" : " off") << '\n';
     }
     const auto camera = Camera::Main();
-    if (camera && GameManager::HasInstance() && GameManager::CurrentGameState() == GameState::InProgress) {
-        auto& board = GameManager::GameBoard();
+    const auto provider = FindObjectOfType<InGameClassesProvider>();
+    if (camera && provider && GameManager::CurrentGameState() == GameState::InProgress) {
+        auto& board = provider->GameBoard();
         // "onto": the game tile it fits as it lies, in a pairing that leaves none stranded.
         const auto plan = TilePlanner::Plan(board);
         for (std::size_t i = 0; i < board.PlayerTiles().size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
-// Hands out the board of the game scene.
+// Hands out the board of the game scene to code outside it (the development
+// tools); the game's own parts reach the board through the game manager.
 
 #include "engine/scene/Component.h"
 

@@ -19,16 +19,6 @@ public:
 
     // An n x n node matrix and an n^2 x n^2 link matrix of zeros.
     static void SetMatricesSizes(std::int32_t levelSelected);
-    static void GenerateNode(std::int32_t columnIndex, std::int32_t rowIndex, std::int32_t nodeValue) {
-        NodeMatrix(columnIndex, rowIndex) = nodeValue;
-        ++CreatedNodes;
-    }
-    // Links are symmetric: the value goes to (column, row) and (row, column).
-    static void LinkNodesMatrix(std::int32_t linkMatrixColumn, std::int32_t linkMatrixRow,
-                                std::int32_t linkValue) {
-        LinksMatrix(linkMatrixColumn, linkMatrixRow) = linkValue;
-        LinksMatrix(linkMatrixRow, linkMatrixColumn) = linkValue;
-    }
 };
 
 }  // namespace tessarin

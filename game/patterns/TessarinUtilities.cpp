@@ -4,7 +4,6 @@ namespace tessarin {
 namespace {
 
 void Clear(Matrix& matrix, std::int32_t value) {
-    // Written without a branch so the compiler can vectorise the scan.
     for (std::int32_t& cell : matrix.Values()) cell = cell == value ? 0 : cell;
 }
 

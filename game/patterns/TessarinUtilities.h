@@ -9,7 +9,9 @@
 
 namespace tessarin {
 
-// The queries are inline: generation and loop search call them in their inner loops.
+// Generation keeps its own bit-mask copies of these on its working grid (its
+// property tests hold them to the same answers); the loop search calls
+// NodesAreAlreadyLinked for every step it tries, so the queries stay inline.
 class TessarinUtilities {
 public:
     // True when the neighbour exists and is 0.

@@ -33,6 +33,7 @@
 #include "game/audio/TimerSound.h"
 #include "game/gameboard/BoardHole.h"
 #include "game/gameboard/GameBoardController.h"
+#include "game/gameboard/InGameClassesProvider.h"
 #include "game/gameboard/KeyboardPlay.h"
 #include "game/gameboard/TileHint.h"
 #include "game/gameplay/GameManager.h"
@@ -106,6 +107,8 @@ Board BuildBoard(const std::shared_ptr<const SoundEffectCollection>& sounds) {
     parts.manager = root->AddComponent<GameManager>();
     parts.manager->_gameBoard = parts.board;
     parts.sparkles = root->AddComponent<GemSparkleController>();
+    // Hands the board to the development tools, which live outside the scene.
+    root->AddComponent<InGameClassesProvider>();
 
     // The rows sit where the drag height curve expects them.
     auto gameRow = GameObject::Create("Game Tiles");

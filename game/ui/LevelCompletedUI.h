@@ -17,8 +17,6 @@ public:
     // Authored: the celebration effects, at least two.
     std::vector<Ref<GameObject>> _vfx;
 
-    int LastVfxIndex() const { return _lastVfxIdx; }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -40,7 +40,7 @@ void MainMenuUI::Select(int index, const std::shared_ptr<const DifficultyLevel>&
     UserPreferences::SetDifficultyLevel(index);
     // Fails while the game scene is still loading: the menu then stays for another try.
     ProgressManager::Initialize(record);
-    SceneController::Instance().ContainerActiveState(SceneController::MainMenuContainerName, false);
+    SceneController::Instance().HideContainer(SceneController::MainMenuContainerName);
 }
 
 void MainMenuUI::ToggleButtonSelectionState() {

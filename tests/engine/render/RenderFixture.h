@@ -18,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineTest.h"
+#include "support/TestWindow.h"
 
 namespace tessarin {
 
@@ -29,12 +30,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        WindowOptions options;
-        options.width = kSize;
-        options.height = kSize;
-        options.vsync = false;
-        options.samples = 0;
-        Window::Open(options);
+        OpenTestWindow(kSize, kSize);
         SceneManager::Register("Render Test", [] {});
         SceneManager::LoadSceneNow("Render Test");
         saved = {RenderSettings::AmbientSky, RenderSettings::AmbientGround};

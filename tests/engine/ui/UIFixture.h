@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "support/EngineTest.h"
+#include "support/TestWindow.h"
 #include "support/InputEvents.h"
 
 namespace tessarin {
@@ -41,16 +42,9 @@ protected:
     // The offscreen driver keeps its first surface when a window is resized,
     // so another size means a new window.
     void Resize(int width, int height) {
-        if (Window::IsOpen() && (Window::Width() != width || Window::Height() != height)) Window::Close();
-        WindowOptions options;
-        options.width = width;
-        options.height = height;
-        options.vsync = false;
-        options.samples = 0;
-        Window::Open(options);
+        OpenTestWindow(width, height);
         ASSERT_EQ(Window::Width(), width);
         ASSERT_EQ(Window::Height(), height);
-        Input::SetScreenSize({width, height});
     }
 
     // A canvas whose units are the window's pixels unless a reference is given.

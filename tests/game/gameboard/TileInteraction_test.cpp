@@ -18,6 +18,7 @@
 #include "game/gameboard/Hotspot.h"
 #include "game/gameboard/HotspotVisualizer.h"
 #include "support/BoardScene.h"
+#include "support/TestWindow.h"
 #include "support/InputEvents.h"
 
 namespace tessarin {
@@ -31,12 +32,7 @@ protected:
 
     void SetUp() override {
         BoardScene::SetUp();
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
-        options.samples = 0;
-        Window::Open(options);
+        OpenTestWindow(kWidth, kHeight);
         auto cameraObject = GameObject::Create("Main Camera");
         cameraObject->SetTag("MainCamera");
         cameraObject->GetTransform().SetPosition({0, 9, -7.5f});

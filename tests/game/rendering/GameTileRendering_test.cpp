@@ -18,6 +18,7 @@
 #include "game/patterns/BackTrackingRandomGeneration.h"
 #include "game/rendering/BackgroundRenderer.h"
 #include "GameTileScene.h"
+#include "support/TestWindow.h"
 
 namespace tessarin {
 namespace {
@@ -27,12 +28,7 @@ protected:
     static void TearDownTestSuite() { Window::Close(); }
     void SetUp() override {
         EngineTest::SetUp();
-        WindowOptions options;
-        options.width = 64;
-        options.height = 64;
-        options.vsync = false;
-        options.samples = 0;
-        Window::Open(options);
+        OpenTestWindow(64, 64);
         seeded.emplace(1208);
         scope.emplace(*seeded);
     }

@@ -30,6 +30,7 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/WidgetNames.h"
 #include "support/EngineTest.h"
+#include "support/TestWindow.h"
 #include "support/InputEvents.h"
 #include "support/GameManagerTestAccess.h"
 
@@ -66,14 +67,7 @@ protected:
 
     // The offscreen driver keeps its first surface, so another size means a new window.
     static void Resize(int width, int height) {
-        if (Window::IsOpen() && (Window::Width() != width || Window::Height() != height)) Window::Close();
-        WindowOptions options;
-        options.width = width;
-        options.height = height;
-        options.vsync = false;
-        options.samples = 0;
-        Window::Open(options);
-        Input::SetScreenSize({width, height});
+        OpenTestWindow(width, height);
     }
 
     static void StartGame() { SceneManager::LoadSceneNow(MainMenuScene::Name); }
