@@ -46,7 +46,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ProgressManager.h"
 #include "game/gameplay/UserPreferences.h"
-#include "game/rendering/ShowcaseScene.h"
+#include "game/devtools/ShowcaseScene.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/WidgetNames.h"

@@ -13,7 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
-#include "game/rendering/ShowcaseScene.h"
+#include "game/devtools/ShowcaseScene.h"
 
 using namespace tessarin;
 

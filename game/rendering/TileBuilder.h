@@ -82,7 +82,6 @@ private:
 
 private:
     friend class TileBuilderTestAccess;
-    friend class ShowcaseScene;
 
     // Player tile touch areas (see AddPlayerTileColliders).
     static void AddPlayerTileHotspot(const std::string& name, GameObject& parent, HotspotType type,

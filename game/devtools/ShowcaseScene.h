@@ -1,9 +1,9 @@
 #pragma once
-// A development arrangement of every tile visual set: for each variant one
-// game tile and one player tile assembled from the authored pieces with the
-// placements the tile builders use, lit and shadowed, with baked contact
-// shading, gems and their sparkles over a gradient background. It stands in
-// for the game's scenes until they exist.
+// A development arrangement of every tile visual set (TESSARIN_SCENE=Showcase):
+// for each variant one game tile and one player tile, built by the game's own
+// tiles and builders from a fixed pattern per grid size, with the game's
+// contact shading bake, sparkling gems and background, lit and shadowed. It
+// shows a change to a builder or an asset without playing to a level.
 
 #include <string>
 #include <vector>
@@ -23,7 +23,6 @@ public:
     static void Register();
 
 private:
-    class Builder;
     static void Build();
 };
 
