@@ -5,11 +5,13 @@
 # make soak: the automatic player through SOAK_LEVELS (2000) levels of the sanitizer build.
 # make install: the release build under PREFIX (/usr/local), staged in DESTDIR if set; make uninstall removes it.
 # make package: a Debian package of the same files in build/release/package/.
+# make lint: clang-tidy's bugprone and performance checks over the sources (.clang-tidy).
+# make format: clang-format over every C++ file (scripts/check-format only reports).
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 PREFIX ?= /usr/local
 
-.PHONY: play test configure-release build-game build-release build-asan bench fuzz soak install uninstall package deps clean
+.PHONY: play test configure-release build-game build-release build-asan bench fuzz soak install uninstall package lint format deps clean
 
 deps:
 	@bash scripts/install-deps
@@ -39,6 +41,12 @@ bench: build-release
 
 soak: build-asan
 	@bash scripts/soak
+
+lint: build-asan
+	@JOBS=$(JOBS) bash scripts/lint
+
+format: deps
+	@bash scripts/check-format --fix
 
 fuzz: deps
 	@JOBS=$(JOBS) bash scripts/fuzz

@@ -19,6 +19,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
 #include "game/devtools/AutoPlayer.h"
+#include "game/devtools/DebugOverlay.h"
 #include "game/devtools/ShowcaseScene.h"
 #include "game/devtools/TestHook.h"
 #include "game/scenes/InGameScene.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (const char* hook = std::getenv("TESSARIN_TEST_HOOK"); hook && *hook) TestHook::Install(hook);
+    DebugOverlay::Install();
     if (options.autoplay) {
         AutoPlayOptions autoplay;
         autoplay.failShare = options.failShare;

@@ -35,6 +35,7 @@ struct LoopState {
     std::chrono::steady_clock::time_point last;
     double frameInterval = 0.0;
     std::chrono::steady_clock::time_point nextFrame;
+    FrameTimings timings;
 };
 
 LoopState& L() {
@@ -100,19 +101,27 @@ void FrameLoop::SetFixedStep(float seconds) { L().fixedStep = std::max(0.0f, sec
 float FrameLoop::FixedStep() { return L().fixedStep; }
 
 void FrameLoop::RunFrame() {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); };
+    const auto start = Clock::now();
     Time::Advance(NextDelta());
     SceneManager::ProcessLoads();
     Physics::ReportTriggerContacts();
     Input::Update();
     PointerEventSystem::Process();
     RunHooks(FrameStage::Input);
+    const auto inputDone = Clock::now();
     ComponentRegistry::RunStartAndUpdate();
     TaskScheduler::ResumeDue();
     ComponentRegistry::RunLateUpdate();
+    const auto updateDone = Clock::now();
     RunHooks(FrameStage::Render);
+    const auto renderDone = Clock::now();
     TaskScheduler::ResumeEndOfFrame();
     SceneGraph::FlushDestroyQueue();
     RunHooks(FrameStage::AfterFrame);
+    L().timings = {seconds(start, inputDone), seconds(inputDone, updateDone), seconds(updateDone, renderDone),
+                   seconds(renderDone, Clock::now())};
 }
 
 void FrameLoop::SetFrameInterval(double seconds) { L().frameInterval = std::max(0.0, seconds); }
@@ -137,6 +146,7 @@ void WaitForNextFrame() {
 }
 
 }  // namespace
+const FrameTimings& FrameLoop::LastFrameTimings() { return L().timings; }
 
 void FrameLoop::Run(std::int64_t frames) {
     L().nextFrame = std::chrono::steady_clock::now();

@@ -11,6 +11,15 @@ namespace tessarin {
 
 enum class FrameStage { Input, Render, AfterFrame };
 
+// Wall-clock seconds that the parts of one frame took, for the debug overlay.
+struct FrameTimings {
+    double input = 0.0;       // time advance, scene loads, contacts, input events, Input hooks
+    double update = 0.0;      // Start and Update, due frame tasks, LateUpdate
+    double render = 0.0;      // Render hooks: the cameras, the interface, the swap
+    double endOfFrame = 0.0;  // end-of-frame tasks, queued destruction, AfterFrame hooks
+    double Total() const { return input + update + render + endOfFrame; }
+};
+
 class FrameLoop {
 public:
     using HookId = std::uint64_t;
@@ -23,6 +32,8 @@ public:
     static float FixedStep();
 
     static void RunFrame();
+    // The parts of the last whole frame (zero before the first has ended).
+    static const FrameTimings& LastFrameTimings();
     // Runs until Application::Quit, or for `frames` frames when frames >= 0.
     // On the real clock no frame starts sooner than the frame interval after
     // the last; with a fixed step the frames run back to back (tests, the

@@ -24,5 +24,6 @@ constexpr std::int32_t Q = 'q';
 constexpr std::int32_t S = 's';
 constexpr std::int32_t X = 'x';
 constexpr std::int32_t Z = 'z';
+constexpr std::int32_t F3 = 0x4000003C;
 
 }  // namespace tessarin::KeyCodes
