@@ -33,7 +33,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/gameplay/GameManager.h"
-#include "game/rendering/ShowcaseScene.h"
+#include "game/devtools/ShowcaseScene.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MainMenuScene.h"
 
