@@ -53,7 +53,8 @@ TEST_F(DebugOverlayTest, F3ShowsTheEnginesFiguresOverTheLevelAndHidesThem) {
     const std::string now = DebugOverlay::Describe();
     EXPECT_EQ(Figure(text, "draw calls"), Renderer::LastFrameStats().DrawCalls) << text;
     EXPECT_GT(Figure(text, "draw calls"), 5) << "the board's tiles are drawn\n" << text;
-    EXPECT_GT(Figure(text, "shadow"), 0) << text;
+    // The shadow map is drawn again only when a caster moves, so a still board's frame may have none.
+    EXPECT_EQ(Figure(text, "shadow"), Renderer::LastFrameStats().ShadowDrawCalls) << text;
     EXPECT_GT(Figure(text, "interface"), 0) << text;
     EXPECT_GT(Figure(text, "objects"), Figure(text, "components") / 4) << text;
     EXPECT_GT(Figure(text, "components"), 100) << text;
