@@ -1,9 +1,14 @@
 #include "engine/assets/Assets.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/assets/MaterialLoader.h"
 #include "engine/assets/MeshLoader.h"
@@ -71,13 +76,44 @@ std::filesystem::path Assets::PathOf(const std::string& resourcePath, const std:
     return file;
 }
 
-std::string Assets::ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(file.string() + ": cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw AssetError(file.string() + ": read failed");
-    return text.str();
+std::string Assets::ReadFile(const std::filesystem::path& file, std::size_t limit) {
+    // Non-blocking, so that opening a pipe with no writer returns at once; it is refused below.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw AssetError(file.string() + ": cannot open the file (" + std::strerror(errno) + ")");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) throw AssetError(file.string() + ": cannot open the file (" + std::strerror(errno) + ")");
+    if (S_ISDIR(status.st_mode)) throw AssetError(file.string() + ": a folder, not a file");
+    if (!S_ISREG(status.st_mode)) throw AssetError(file.string() + ": not a regular file (a device or a pipe)");
+    const auto tooLarge = [&](const std::string& size) {
+        return AssetError(file.string() + ": " + size + " bytes, more than the " + std::to_string(limit) + " a file may have");
+    };
+    if (static_cast<std::uintmax_t>(status.st_size) > limit) throw tooLarge(std::to_string(status.st_size));
+    const auto readSome = [&](char* into, std::size_t room) {
+        for (;;) {
+            const ssize_t got = ::read(fd, into, room);
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno != EINTR) throw AssetError(file.string() + ": read failed (" + std::strerror(errno) + ")");
+        }
+    };
+    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t got = readSome(bytes.data() + done, bytes.size() - done);
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.resize(done);
+    // The file can grow while it is read (or report no size at all): read on to its end, never past the limit.
+    char more[4096];
+    while (const std::size_t got = readSome(more, sizeof more)) {
+        if (bytes.size() + got > limit) throw tooLarge("over " + std::to_string(limit));
+        bytes.append(more, got);
+    }
+    return bytes;
 }
 
 const nlohmann::json& Assets::LoadJson(const std::string& resourcePath) {

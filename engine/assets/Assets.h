@@ -21,7 +21,13 @@ public:
 
     // The file for a resource path; refuses absolute paths and "..".
     static std::filesystem::path PathOf(const std::string& resourcePath, const std::string& extension);
-    static std::string ReadText(const std::filesystem::path& file);
+    // A whole file, through the one reader every loader uses: refuses what is
+    // not a regular file (a device, a pipe, a folder) and a file over `limit`
+    // bytes before reading it, so a link to /dev/zero cannot fill the memory.
+    // Throws AssetError naming the file.
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
+    static std::string ReadFile(const std::filesystem::path& file, std::size_t limit = kMaxFileBytes);
+    static std::string ReadText(const std::filesystem::path& file) { return ReadFile(file); }
     // The parsed JSON of a resource path, cached. Throws AssetError naming the file.
     static const nlohmann::json& LoadJson(const std::string& resourcePath);
     static Record LoadRecord(const std::string& resourcePath);

@@ -1,17 +1,13 @@
 #include "engine/assets/TextureLoader.h"
 
-#include <algorithm>
+#include <png.h>
+
 #include <filesystem>
 #include <map>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Errors.h"
 #include "engine/render/Texture2D.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb_image.h>
 
 namespace tessarin {
 namespace {
@@ -21,20 +17,33 @@ std::map<std::string, std::shared_ptr<Texture2D>>& Cache() {
     return cache;
 }
 
+struct Image {
+    png_image image{};
+    Image() { image.version = PNG_IMAGE_VERSION; }
+    ~Image() { png_image_free(&image); }
+};
+
 }  // namespace
 
 std::shared_ptr<Texture2D> TextureLoader::FromPngBytes(const std::string& bytes, const std::string& file) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                            &width, &height, &channels, 4);
-    if (!pixels) throw AssetError(file + ": not a readable PNG image (" + stbi_failure_reason() + ")");
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    // Files run from the top row; textures from the bottom (v = 0).
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(pixels + static_cast<std::size_t>(height - 1 - y) * row, row, &rgba[static_cast<std::size_t>(y) * row]);
-    stbi_image_free(pixels);
-    auto texture = std::make_shared<Texture2D>(width, height);
+    const auto fail = [&](const std::string& problem) { return AssetError(file + ": not a readable PNG image (" + problem + ")"); };
+    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
+        throw fail("no PNG signature");
+    // libpng inflates row by row into the buffer sized here from the checked
+    // header, so neither a declared size nor packed data can grow the memory.
+    Image png;
+    if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) throw fail(png.image.message);
+    const png_uint_32 width = png.image.width, height = png.image.height;
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
+        static_cast<std::uint64_t>(width) * height > kMaxPixels)
+        throw AssetError(file + ": " + std::to_string(width) + "x" + std::to_string(height) + " pixels, more than the " +
+                         std::to_string(kMaxSide) + " a side and " + std::to_string(kMaxPixels) + " in all a texture may have");
+    png.image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    // Files run from the top row, textures from the bottom (v = 0): a negative stride flips them.
+    const auto stride = -static_cast<png_int_32>(width * 4);
+    if (!png_image_finish_read(&png.image, nullptr, rgba.data(), stride, nullptr)) throw fail(png.image.message);
+    auto texture = std::make_shared<Texture2D>(static_cast<int>(width), static_cast<int>(height));
     texture->Name = std::filesystem::path(file).stem().string();
     texture->SetPixels(std::move(rgba));
     return texture;
@@ -44,7 +53,7 @@ std::shared_ptr<Texture2D> TextureLoader::Load(const std::string& resourcePath) 
     auto& cache = Cache();
     if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
     const auto file = Assets::PathOf(resourcePath, ".png");
-    auto texture = FromPngBytes(Assets::ReadText(file), file.string());
+    auto texture = FromPngBytes(Assets::ReadFile(file), file.string());
     cache[resourcePath] = texture;
     return texture;
 }

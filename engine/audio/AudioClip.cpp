@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "engine/assets/Assets.h"
@@ -36,11 +34,12 @@ std::filesystem::path FindFile(const std::string& resourcePath) {
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError("audio clip " + file.string() + ": cannot open the file");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw AssetError("audio clip " + file.string() + ": read failed");
-    return bytes;
+    try {
+        const std::string bytes = Assets::ReadFile(file);
+        return {bytes.begin(), bytes.end()};
+    } catch (const AssetError& failure) {
+        throw AssetError(std::string("audio clip ") + failure.what());
+    }
 }
 
 }  // namespace

@@ -88,11 +88,14 @@ DecodedAudio AudioDecoder::DecodeWav(const std::string& name, const std::vector<
     if (isFloat ? (bits != 32 && bits != 64) : (bits != 8 && bits != 16 && bits != 24 && bits != 32))
         Fail(name, "unsupported WAV sample size of " + std::to_string(bits) + " bits");
     if (channels != 1 && channels != 2) Fail(name, std::to_string(channels) + " channels (mono or stereo only)");
-    if (frequency < 1000 || frequency > 384000) Fail(name, "implausible sample rate " + std::to_string(frequency));
+    if (frequency < kMinFrequency || frequency > kMaxFrequency) Fail(name, "implausible sample rate " + std::to_string(frequency));
 
     const std::size_t frameBytes = static_cast<std::size_t>(bits / 8 * channels);
     const std::size_t frames = dataSize / frameBytes;
     if (frames == 0) Fail(name, "the WAV file holds no samples");
+    if (static_cast<std::int64_t>(frames) > MaxFrames(frequency))
+        Fail(name, "lasts " + std::to_string(frames / static_cast<std::size_t>(frequency)) + " seconds, more than the " +
+                       std::to_string(kMaxSeconds) + " a sound may last");
     DecodedAudio out;
     out.channels = channels;
     out.frequency = frequency;

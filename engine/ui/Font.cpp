@@ -1,29 +1,207 @@
 #include "engine/ui/Font.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Errors.h"
-
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
+#include "engine/core/Log.h"
 
 namespace tessarin {
+namespace {
+
+// FreeType's own wording of its error codes (Debian builds it without FT_Error_String's table).
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {e, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST {0, nullptr}};
+const struct {
+    int code;
+    const char* text;
+} kFreeTypeErrors[] =
+#include FT_ERRORS_H
+
+std::string FreeTypeProblem(FT_Error error) {
+    for (const auto& known : kFreeTypeErrors)
+        if (known.text && known.code == error) return known.text;
+    return "FreeType error " + std::to_string(error);
+}
+
+// A table's bytes, read only within their bounds: -1 past the end.
+struct Bytes {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+
+    long U16(std::size_t at) const { return at <= size && size - at >= 2 ? (data[at] << 8) | data[at + 1] : -1; }
+    long S16(std::size_t at) const {
+        const long value = U16(at);
+        return value < 0 ? 0 : static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+    }
+    long U32(std::size_t at) const {
+        const long high = U16(at), low = U16(at + 2);
+        return high < 0 || low < 0 ? -1 : (high << 16) | low;
+    }
+    Bytes From(long offset) const { return offset >= 0 && static_cast<std::size_t>(offset) <= size ? Bytes{data + offset, size - static_cast<std::size_t>(offset)} : Bytes{}; }
+};
+
+// Index of a glyph in a coverage table, -1 when not covered.
+long CoverageIndex(const Bytes& coverage, long glyph) {
+    const long format = coverage.U16(0), count = coverage.U16(2);
+    if (count < 0) return -1;
+    long low = 0, high = count - 1;
+    while (low <= high) {
+        const long middle = (low + high) / 2;
+        if (format == 1) {
+            const long value = coverage.U16(4 + static_cast<std::size_t>(middle) * 2);
+            if (value < 0) return -1;
+            if (glyph < value) high = middle - 1;
+            else if (glyph > value) low = middle + 1;
+            else return middle;
+        } else if (format == 2) {
+            const std::size_t at = 4 + static_cast<std::size_t>(middle) * 6;
+            const long start = coverage.U16(at), end = coverage.U16(at + 2), first = coverage.U16(at + 4);
+            if (start < 0 || end < 0 || first < 0) return -1;
+            if (glyph < start) high = middle - 1;
+            else if (glyph > end) low = middle + 1;
+            else return first + glyph - start;
+        } else {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+long GlyphClass(const Bytes& classes, long glyph) {
+    const long format = classes.U16(0);
+    if (format == 1) {
+        const long start = classes.U16(2), count = classes.U16(4);
+        if (start < 0 || count < 0 || glyph < start || glyph >= start + count) return 0;
+        return std::max(0L, classes.U16(6 + static_cast<std::size_t>(glyph - start) * 2));
+    }
+    if (format == 2) {
+        long low = 0, high = classes.U16(2) - 1;
+        while (low <= high) {
+            const long middle = (low + high) / 2;
+            const std::size_t at = 4 + static_cast<std::size_t>(middle) * 6;
+            const long start = classes.U16(at), end = classes.U16(at + 2);
+            if (start < 0 || end < 0) return 0;
+            if (glyph < start) high = middle - 1;
+            else if (glyph > end) low = middle + 1;
+            else return std::max(0L, classes.U16(at + 4));
+        }
+    }
+    return 0;
+}
+
+int ValueRecordSize(long format) { return 2 * __builtin_popcount(static_cast<unsigned>(format) & 0xFF); }
+
+// The horizontal advance adjustment of a pair adjustment subtable, if it has the pair.
+std::optional<long> PairAdjustment(const Bytes& table, long left, long right) {
+    const long format = table.U16(0);
+    const long covered = CoverageIndex(table.From(table.U16(2)), left);
+    if (covered < 0) return std::nullopt;
+    const long format1 = table.U16(4), format2 = table.U16(6);
+    if (format1 < 0 || format2 < 0) return std::nullopt;
+    const int size1 = ValueRecordSize(format1), size2 = ValueRecordSize(format2);
+    // XAdvance follows XPlacement and YPlacement when they are present.
+    const auto advanceIn = [&](const Bytes& record) -> long {
+        if (!(format1 & 0x0004)) return 0;
+        return record.S16(static_cast<std::size_t>(ValueRecordSize(format1 & 0x0003)));
+    };
+    if (format == 1) {
+        if (covered >= table.U16(8)) return std::nullopt;
+        const Bytes set = table.From(table.U16(10 + static_cast<std::size_t>(covered) * 2));
+        const std::size_t recordSize = 2 + static_cast<std::size_t>(size1 + size2);
+        long low = 0, high = set.U16(0) - 1;
+        while (low <= high) {
+            const long middle = (low + high) / 2;
+            const Bytes record = set.From(static_cast<long>(2 + static_cast<std::size_t>(middle) * recordSize));
+            const long second = record.U16(0);
+            if (second < 0) return std::nullopt;
+            if (right < second) high = middle - 1;
+            else if (right > second) low = middle + 1;
+            else return advanceIn(record.From(2));
+        }
+        return std::nullopt;
+    }
+    if (format == 2) {
+        const long class1 = GlyphClass(table.From(table.U16(8)), left), class2 = GlyphClass(table.From(table.U16(10)), right);
+        const long count1 = table.U16(12), count2 = table.U16(14);
+        if (class1 >= count1 || class2 >= count2) return std::nullopt;
+        const std::size_t at = 16 + (static_cast<std::size_t>(class1) * static_cast<std::size_t>(count2) + static_cast<std::size_t>(class2)) *
+                                        static_cast<std::size_t>(size1 + size2);
+        return advanceIn(table.From(static_cast<long>(at)));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 struct Font::Impl {
     std::string data;
-    stbtt_fontinfo info{};
+    std::string file;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    std::vector<std::uint8_t> gpos;
+    int sizeSet = 0;
+    bool reportedBrokenGlyph = false;
     mutable std::unordered_map<char32_t, int> glyphIndex;
-    mutable std::unordered_map<char32_t, int> advance;             // font units
-    mutable std::unordered_map<std::uint64_t, int> kerning;         // font units
+    mutable std::unordered_map<char32_t, int> advance;      // font units
+    mutable std::unordered_map<std::uint64_t, int> kerning;  // font units
+
+    ~Impl() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
 
     int Glyph(char32_t codepoint) const {
         auto it = glyphIndex.find(codepoint);
         if (it != glyphIndex.end()) return it->second;
-        const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+        const int index = static_cast<int>(FT_Get_Char_Index(face, codepoint));
         glyphIndex.emplace(codepoint, index);
         return index;
+    }
+
+    FT_Error SetSize(int pixelSize) {
+        if (sizeSet == pixelSize) return 0;
+        const FT_Error error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+        sizeSet = error ? 0 : pixelSize;
+        return error;
+    }
+
+    // Sums the pair adjustments of every pair positioning lookup; the first subtable with the pair decides within one.
+    long GposKerning(long left, long right) const {
+        const Bytes table{gpos.data(), gpos.size()};
+        if (table.U16(0) != 1) return 0;
+        const Bytes lookups = table.From(table.U16(8));
+        long total = 0;
+        const long lookupCount = lookups.U16(0);
+        for (long i = 0; i < lookupCount; ++i) {
+            const Bytes lookup = lookups.From(lookups.U16(2 + static_cast<std::size_t>(i) * 2));
+            const long type = lookup.U16(0), subtables = lookup.U16(4);
+            if (type != 2 && type != 9) continue;
+            for (long s = 0; s < subtables; ++s) {
+                Bytes subtable = lookup.From(lookup.U16(6 + static_cast<std::size_t>(s) * 2));
+                if (type == 9) {  // an extension: a pair subtable behind a 32-bit offset
+                    if (subtable.U16(0) != 1 || subtable.U16(2) != 2) continue;
+                    subtable = subtable.From(subtable.U32(4));
+                }
+                if (const auto adjustment = PairAdjustment(subtable, left, right)) {
+                    total += *adjustment;
+                    break;
+                }
+            }
+        }
+        return total;
     }
 };
 
@@ -36,36 +214,74 @@ Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
     auto impl = std::make_unique<Impl>();
-    impl->data = Assets::ReadText(file);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(impl->data.data());
-    const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
-    if (impl->data.size() < 12 || offset < 0 || !stbtt_InitFont(&impl->info, bytes, offset))
-        throw AssetError(file.string() + ": not a TrueType or OpenType font");
+    impl->file = file.string();
+    impl->data = Assets::ReadFile(file, kMaxFileBytes);
+    const auto fail = [&](const std::string& problem) { return AssetError(impl->file + ": " + problem); };
+    if (impl->data.empty()) throw fail("the file is empty");
+    if (const FT_Error error = FT_Init_FreeType(&impl->library)) throw fail("no font engine (" + FreeTypeProblem(error) + ")");
+    if (const FT_Error error = FT_New_Memory_Face(impl->library, reinterpret_cast<const FT_Byte*>(impl->data.data()),
+                                                  static_cast<FT_Long>(impl->data.size()), 0, &impl->face))
+        throw fail("not a TrueType or OpenType font (" + FreeTypeProblem(error) + ")");
+    FT_Face face = impl->face;
+    if (!FT_IS_SCALABLE(face)) throw fail("a font without outlines");
+    if (face->units_per_EM < 16 || face->units_per_EM > 16384)
+        throw fail("implausible em size of " + std::to_string(face->units_per_EM) + " units");
+    if (face->ascender <= face->descender) throw fail("no line height (ascent " + std::to_string(face->ascender) + ", descent " + std::to_string(face->descender) + ")");
+    // Every character the interface can be expected to show must have an outline that draws.
+    for (char32_t c = U' '; c < U'\x7f'; ++c) {
+        const FT_UInt glyph = FT_Get_Char_Index(face, c);
+        const bool needed = (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+        const std::string which = "character '" + std::string(1, static_cast<char>(c)) + "'";
+        if (glyph == 0) {
+            if (needed) throw fail("no glyph for " + which);
+            continue;
+        }
+        if (const FT_Error error = impl->SetSize(32)) throw fail("cannot be scaled (" + FreeTypeProblem(error) + ")");
+        FT_Error error = FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+        if (!error && face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) error = FT_Err_Invalid_Glyph_Format;
+        if (!error) error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+        if (error) throw fail("the glyph of " + which + " cannot be drawn (" + FreeTypeProblem(error) + ")");
+    }
+    // Pair kerning lives in GPOS in OpenType fonts, which FreeType leaves to the caller.
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, nullptr, &length) == 0 && length > 0) {
+        impl->gpos.resize(length);
+        if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, impl->gpos.data(), &length) != 0) impl->gpos.clear();
+    }
     return std::shared_ptr<Font>(new Font(file.filename().string(), std::move(impl)));
 }
 
 const std::shared_ptr<Font>& Font::Default() {
-    static const std::shared_ptr<Font> font = Load(Assets::Root() / "fonts" / "Inter-SemiBold.otf");
-    return font;
+    // Loaded once: a failure is kept and given again, never retried on every use.
+    static const auto loaded = []() -> std::pair<std::shared_ptr<Font>, std::string> {
+        try {
+            return {Load(Assets::Root() / "fonts" / "Inter-SemiBold.otf"), ""};
+        } catch (const AssetError& failure) {
+            return {nullptr, failure.what()};
+        }
+    }();
+    if (!loaded.first) throw AssetError(loaded.second);
+    return loaded.first;
 }
 
 float Font::Scale(int pixelSize) const {
-    return stbtt_ScaleForMappingEmToPixels(&_impl->info, static_cast<float>(pixelSize));
+    return static_cast<float>(pixelSize) / static_cast<float>(_impl->face->units_per_EM);
 }
 
 Font::LineMetrics Font::Metrics(int pixelSize) const {
-    int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&_impl->info, &ascent, &descent, &lineGap);
+    const FT_Face face = _impl->face;
+    const int lineGap = std::max(0, face->height - (face->ascender - face->descender));
     const float scale = Scale(pixelSize);
-    return {static_cast<float>(ascent) * scale, static_cast<float>(descent) * scale, static_cast<float>(lineGap) * scale};
+    return {static_cast<float>(face->ascender) * scale, static_cast<float>(face->descender) * scale,
+            static_cast<float>(lineGap) * scale};
 }
 
 float Font::Advance(char32_t codepoint, int pixelSize) const {
     auto it = _impl->advance.find(codepoint);
     if (it == _impl->advance.end()) {
-        int advance = 0, bearing = 0;
-        stbtt_GetGlyphHMetrics(&_impl->info, _impl->Glyph(codepoint), &advance, &bearing);
-        it = _impl->advance.emplace(codepoint, advance).first;
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(_impl->face, static_cast<FT_UInt>(_impl->Glyph(codepoint)), FT_LOAD_NO_SCALE, &advance) != 0) advance = 0;
+        it = _impl->advance.emplace(codepoint, static_cast<int>(std::clamp<FT_Fixed>(advance, 0, 65535))).first;
     }
     return static_cast<float>(it->second) * Scale(pixelSize);
 }
@@ -73,8 +289,18 @@ float Font::Advance(char32_t codepoint, int pixelSize) const {
 float Font::Kerning(char32_t left, char32_t right, int pixelSize) const {
     const std::uint64_t key = (static_cast<std::uint64_t>(left) << 32) | right;
     auto it = _impl->kerning.find(key);
-    if (it == _impl->kerning.end())
-        it = _impl->kerning.emplace(key, stbtt_GetGlyphKernAdvance(&_impl->info, _impl->Glyph(left), _impl->Glyph(right))).first;
+    if (it == _impl->kerning.end()) {
+        const int l = _impl->Glyph(left), r = _impl->Glyph(right);
+        long units = 0;
+        if (!_impl->gpos.empty()) {
+            units = _impl->GposKerning(l, r);
+        } else if (FT_HAS_KERNING(_impl->face)) {
+            FT_Vector delta{};
+            if (FT_Get_Kerning(_impl->face, static_cast<FT_UInt>(l), static_cast<FT_UInt>(r), FT_KERNING_UNSCALED, &delta) == 0)
+                units = delta.x;
+        }
+        it = _impl->kerning.emplace(key, static_cast<int>(std::clamp(units, -32768L, 32767L))).first;
+    }
     return static_cast<float>(it->second) * Scale(pixelSize);
 }
 
@@ -82,19 +308,40 @@ bool Font::HasGlyph(char32_t codepoint) const { return _impl->Glyph(codepoint) !
 
 Font::Bitmap Font::Rasterize(char32_t codepoint, int pixelSize) const {
     Bitmap bitmap;
-    const float scale = Scale(pixelSize);
-    const int glyph = _impl->Glyph(codepoint);
-    int x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&_impl->info, glyph, scale, scale, &bitmap.x0, &bitmap.y0, &x1, &y1);
-    bitmap.width = std::max(0, x1 - bitmap.x0);
-    bitmap.height = std::max(0, y1 - bitmap.y0);
-    bitmap.pixels.assign(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height), 0);
-    if (bitmap.width > 0 && bitmap.height > 0)
-        stbtt_MakeGlyphBitmap(&_impl->info, bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width, scale, scale,
-                              glyph);
+    Impl& impl = *_impl;
+    const auto broken = [&](FT_Error error) {
+        if (!impl.reportedBrokenGlyph)
+            Log::Error(impl.file + ": a glyph cannot be drawn (" + FreeTypeProblem(error) + "); such glyphs stay blank");
+        impl.reportedBrokenGlyph = true;
+        return Bitmap{};
+    };
+    if (pixelSize <= 0 || pixelSize > 4096) return bitmap;
+    if (const FT_Error error = impl.SetSize(pixelSize)) return broken(error);
+    const FT_Face face = impl.face;
+    if (const FT_Error error = FT_Load_Glyph(face, static_cast<FT_UInt>(impl.Glyph(codepoint)), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
+        return broken(error);
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return broken(FT_Err_Invalid_Glyph_Format);
+    // A glyph far beyond its em square is damage, not design: refuse it before allocating its coverage.
+    FT_BBox box{};
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    const FT_Pos limit = static_cast<FT_Pos>(pixelSize) * 8 * 64;
+    if (box.xMax - box.xMin > limit || box.yMax - box.yMin > limit || std::labs(box.xMin) > limit || std::labs(box.yMax) > limit)
+        return broken(FT_Err_Raster_Overflow);
+    if (const FT_Error error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL)) return broken(error);
+    const FT_Bitmap& coverage = face->glyph->bitmap;
+    if (coverage.pixel_mode != FT_PIXEL_MODE_GRAY || coverage.width == 0 || coverage.rows == 0) return bitmap;
+    bitmap.x0 = face->glyph->bitmap_left;
+    bitmap.y0 = -face->glyph->bitmap_top;
+    bitmap.width = static_cast<int>(coverage.width);
+    bitmap.height = static_cast<int>(coverage.rows);
+    bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height));
+    for (int y = 0; y < bitmap.height; ++y) {
+        const unsigned char* row = coverage.pitch >= 0 ? coverage.buffer + static_cast<std::ptrdiff_t>(y) * coverage.pitch
+                                                       : coverage.buffer + static_cast<std::ptrdiff_t>(bitmap.height - 1 - y) * -coverage.pitch;
+        std::copy_n(row, bitmap.width, bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(y) * bitmap.width);
+    }
     return bitmap;
 }
-
 std::u32string DecodeUtf8(const std::string& text) {
     std::u32string out;
     out.reserve(text.size());

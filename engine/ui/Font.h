@@ -13,9 +13,15 @@ namespace tessarin {
 
 class Font {
 public:
-    // Throws AssetError naming the file when it is missing or not a font.
+    // A font file larger than this is refused before it is read.
+    static constexpr std::size_t kMaxFileBytes = 32u << 20;
+    // Checks the file once, whole: it must parse, and every letter and digit
+    // must have an outline that draws. Throws AssetError naming the file and
+    // the problem otherwise.
     static std::shared_ptr<Font> Load(const std::filesystem::path& file);
-    // The interface font shipped in assets/fonts/, loaded once.
+    // The interface font shipped in assets/fonts/, loaded on first use. A font
+    // that failed to load throws the same AssetError on every later call (the
+    // start-up checks call this first, so the game stops with it).
     static const std::shared_ptr<Font>& Default();
 
     ~Font();

@@ -88,6 +88,10 @@ TEST_F(ShowcaseTest, MissingOrMalformedAssetsStopTheStartWithTheirName) {
         {"materials/Coral/BaseTop.json", "{\"shader\": \"BaseTop\", \"floats\": {\"_AORadius\": \"wide\"}",
          {"BaseTop.json", "not valid JSON"}},
         {"shaders/Gem.frag", "void main() { broken }", {"Gem.frag", "does not compile"}},
+        // The interface font is checked once, before the first frame: not retried every frame, no text-less game.
+        {"fonts/Inter-SemiBold.otf", "", {"Inter-SemiBold.otf", "empty"}},
+        {"fonts/Inter-SemiBold.otf", nullptr, {"Inter-SemiBold.otf", "cannot open"}},
+        {"fonts/Inter-SemiBold.otf", "OTTO", {"Inter-SemiBold.otf", "not a TrueType or OpenType font"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
