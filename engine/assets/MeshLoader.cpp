@@ -1,6 +1,8 @@
 #include "engine/assets/MeshLoader.h"
 
+#include <cmath>
 #include <map>
+#include <tuple>
 #include <sstream>
 #include <tiny_obj_loader.h>
 
@@ -36,6 +38,13 @@ std::shared_ptr<Mesh> MeshLoader::FromObjText(const std::string& text, const std
     const std::size_t positionCount = attrib.vertices.size() / 3;
     const std::size_t normalCount = attrib.normals.size() / 3;
     const std::size_t uvCount = attrib.texcoords.size() / 2;
+    // The parser turns "1e39" or "nan" into values no bounds, normal or ray test survives.
+    for (const auto& [values, what, width] : {std::tuple{&attrib.vertices, "vertex", 3}, std::tuple{&attrib.normals, "normal", 3},
+                                              std::tuple{&attrib.texcoords, "texture coordinate", 2}})
+        for (std::size_t i = 0; i < values->size(); ++i)
+            if (!std::isfinite((*values)[i]))
+                throw AssetError(file + ": " + what + " " + std::to_string(i / static_cast<std::size_t>(width) + 1) +
+                                 " has a coordinate that is not a finite number");
 
     std::vector<glm::vec3> positions, normals;
     std::vector<glm::vec2> uvs;

@@ -29,6 +29,17 @@ std::shared_ptr<Texture2D> TextureLoader::FromPngBytes(const std::string& bytes,
     const auto fail = [&](const std::string& problem) { return AssetError(file + ": not a readable PNG image (" + problem + ")"); };
     if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
         throw fail("no PNG signature");
+    // A chunk longer than the bytes left is damage; libpng would allocate what it declares before finding out.
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const std::size_t length = (static_cast<std::size_t>(p[0]) << 24) | (static_cast<std::size_t>(p[1]) << 16) |
+                                   (static_cast<std::size_t>(p[2]) << 8) | p[3];
+        const std::string type(bytes.data() + at + 4, 4);
+        if (length > bytes.size() - at - 12)
+            throw fail("its " + type + " chunk declares " + std::to_string(length) + " bytes, more than the file holds");
+        if (type == "IEND") break;
+        at += 12 + length;
+    }
     // libpng inflates row by row into the buffer sized here from the checked
     // header, so neither a declared size nor packed data can grow the memory.
     Image png;

@@ -228,6 +228,11 @@ TEST_F(BrokenFilesTest, DamagedTexturesAreRefusedBeforeTheyAreDecoded) {
                       {"Huge", Bytes([] { return PngDeclaring(12000, 12000); }), {"12000x12000 pixels"}},
                       {"Wide", Bytes([] { return PngDeclaring(9000, 1); }), {"9000x1 pixels"}},
                       {"Truncated", Bytes([&] { return Half(good); }), {"not a readable PNG"}},
+                      // Found by fuzzing: 45 bytes whose text chunk claims 1.2 GB.
+                      {"TextClaimsGigabytes", Bytes([] {
+                           return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\1\0\0\0\1\0\x08\x06\0\0\0\x5c\x72\xa8\x66IDwRiTXtIDAT", 45);
+                       }),
+                       {"iTXt chunk declares 1229223762 bytes"}},
                       {"Scrambled", Bytes([&] { return Flipped(good, 100, 53); }), {"not a readable PNG"}},
                       {"Empty", Bytes([] { return std::string(); }), {"no PNG signature"}},
                       {"DevZero", LinkToDevZero, {"not a regular file"}},
@@ -241,6 +246,8 @@ TEST_F(BrokenFilesTest, DamagedMeshesNameTheFile) {
                       {"Truncated", Bytes([&] { return good.substr(0, good.find("\nf ") + 6); }), {}},
                       {"FarIndex", Bytes([] { return std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999\n"); }), {}},
                       {"Binary", Bytes([] { return Read(Shipped("textures/Gems/Ruby.png")); }), {}},
+                      {"Infinite", Bytes([] { return std::string("v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n"); }), {"vertex 2", "not a finite number"}},
+                      {"HugeNormal", Bytes([] { return std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn -1e300 1 0\nf 1//1 2//1 3//1\n"); }), {"normal 1"}},
                       {"Empty", Bytes([] { return std::string(); }), {"no faces"}},
                       {"DevZero", LinkToDevZero, {"not a regular file"}},
                   },
