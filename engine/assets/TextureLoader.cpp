@@ -29,7 +29,11 @@ std::shared_ptr<Texture2D> TextureLoader::FromPngBytes(const std::string& bytes,
     const auto fail = [&](const std::string& problem) { return AssetError(file + ": not a readable PNG image (" + problem + ")"); };
     if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
         throw fail("no PNG signature");
-    // A chunk longer than the bytes left is damage; libpng would allocate what it declares before finding out.
+    // Only the chunks that make the picture reach libpng: it would inflate and
+    // keep every text chunk (a 1.5 MB file of them takes 1.9 GB), and a chunk
+    // longer than the bytes left is damage it would allocate before finding out.
+    // Colour-space chunks go too, as they always did: textures are sRGB as drawn.
+    std::string picture = bytes.substr(0, 8);
     for (std::size_t at = 8; at + 12 <= bytes.size();) {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
         const std::size_t length = (static_cast<std::size_t>(p[0]) << 24) | (static_cast<std::size_t>(p[1]) << 16) |
@@ -37,13 +41,15 @@ std::shared_ptr<Texture2D> TextureLoader::FromPngBytes(const std::string& bytes,
         const std::string type(bytes.data() + at + 4, 4);
         if (length > bytes.size() - at - 12)
             throw fail("its " + type + " chunk declares " + std::to_string(length) + " bytes, more than the file holds");
+        if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || type == "IEND")
+            picture.append(bytes, at, 12 + length);
         if (type == "IEND") break;
         at += 12 + length;
     }
     // libpng inflates row by row into the buffer sized here from the checked
     // header, so neither a declared size nor packed data can grow the memory.
     Image png;
-    if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) throw fail(png.image.message);
+    if (!png_image_begin_read_from_memory(&png.image, picture.data(), picture.size())) throw fail(png.image.message);
     const png_uint_32 width = png.image.width, height = png.image.height;
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
         static_cast<std::uint64_t>(width) * height > kMaxPixels)

@@ -2,6 +2,7 @@
 // in one clear error naming the file (a sound stays silent), never a crash, a
 // sanitizer finding or a read that fills the memory.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "support/EngineTest.h"
 
@@ -238,6 +240,20 @@ TEST_F(BrokenFilesTest, DamagedTexturesAreRefusedBeforeTheyAreDecoded) {
                       {"DevZero", LinkToDevZero, {"not a regular file"}},
                   },
                   "textures", ".png", [](const std::string& resource) { TextureLoader::Load(resource); });
+}
+
+TEST_F(BrokenFilesTest, TextChunksOfATextureAreNotInflated) {
+    // 77 KB of picture and ten compressed text chunks that inflate to 79 MB in all.
+    const std::string bomb = Read(Fixture("text-chunks-79MB.png"));
+    ASSERT_GT(bomb.size(), 70000u);
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const auto texture = TextureLoader::FromPngBytes(bomb, "text-chunks-79MB.png");
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(texture->Width(), 16);
+    EXPECT_EQ(texture->Pixels()[0], 0x80);
+    EXPECT_EQ(texture->Pixels()[3], 0xFF);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 40 * 1024) << "peak resident kB grew by " << after.ru_maxrss - before.ru_maxrss;
 }
 
 TEST_F(BrokenFilesTest, DamagedMeshesNameTheFile) {
