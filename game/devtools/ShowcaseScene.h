@@ -17,8 +17,7 @@ public:
     // The tile variants shown, by resource path.
     static const std::vector<std::string>& VariantPaths();
     // Loads every variant and compiles the shaders their materials use (when
-    // a graphics context exists), and checks the interface font. Throws
-    // AssetError naming the file and field.
+    // a graphics context exists). Throws AssetError naming the file and field.
     static void LoadAssets();
     // Registers the scene under Name.
     static void Register();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
+#include "engine/ui/Font.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Errors.h"
 #include "engine/render/Camera.h"
@@ -51,6 +52,8 @@ void StartupCheck::Run() {
     for (Shader* shader : shaders) shader->Compile();
 
     InGameScene::LoadBackground();
+    // Every screen has text: without a usable interface font the game cannot start.
+    Font::Default();
 }
 
 }  // namespace tessarin
