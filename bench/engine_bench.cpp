@@ -24,7 +24,8 @@ void BM_FrameWithObjects(benchmark::State& state) {
     FrameLoop::RunFrame();  // Start calls
     for (auto _ : state) FrameLoop::RunFrame();
     state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     FrameLoop::Reset();
 }
 

@@ -182,7 +182,8 @@ void BM_BuildLevel(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     const double bakes = std::max(0.0, frames / n - g_emptyFrame);
     const auto median = [](std::vector<double>& values) {
-        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                         values.end());
         return values[values.size() / 2];
     };
     state.counters["builders_ms"] = builds / n * 1e3;

@@ -32,8 +32,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "game/gameplay/GameManager.h"
 #include "game/devtools/ShowcaseScene.h"
+#include "game/gameplay/GameManager.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MainMenuScene.h"
 
@@ -63,7 +63,8 @@ bool Open(Screen screen, std::string& problem) {
     static Screen shown = Screen::Menu;
     if (!open) {
         FrameLoop::SetFixedStep(kStep);
-        g_prefs = std::filesystem::temp_directory_path() / ("tessarin-idle-bench-" + std::to_string(::getpid()));
+        g_prefs =
+            std::filesystem::temp_directory_path() / ("tessarin-idle-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(g_prefs);
         Preferences::Open(g_prefs);
         WindowOptions window;
@@ -86,7 +87,9 @@ bool Open(Screen screen, std::string& problem) {
             problem = "no Easy Button on the menu";
             return false;
         }
-        for (int i = 0; i < 600 && !(GameManager::HasInstance() && GameManager::CurrentGameState() == GameState::InProgress); ++i)
+        for (int i = 0; i < 600 && !(GameManager::HasInstance() &&
+                                     GameManager::CurrentGameState() == GameState::InProgress);
+             ++i)
             FrameLoop::RunFrame();
         Frames(120);  // the board fades in
         shown = Screen::Level;
@@ -120,7 +123,8 @@ void Timed(benchmark::State& state, F step) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         step();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 
@@ -150,8 +154,12 @@ void StillFrame(benchmark::State& state, Screen screen) {
     state.counters["drawn"] = static_cast<double>(Renderer::FramesDrawn() - drawn);
 }
 
-void BM_UntouchedMenuFrame(benchmark::State& state) { StillFrame(state, Screen::Menu); }
-void BM_PausedLevelFrame(benchmark::State& state) { StillFrame(state, Screen::PausedLevel); }
+void BM_UntouchedMenuFrame(benchmark::State& state) {
+    StillFrame(state, Screen::Menu);
+}
+void BM_PausedLevelFrame(benchmark::State& state) {
+    StillFrame(state, Screen::PausedLevel);
+}
 
 double CpuSeconds() {
     rusage usage{};
@@ -181,8 +189,12 @@ void IdleCpu(benchmark::State& state, Screen screen) {
     }
 }
 
-void BM_IdleMenuCpu(benchmark::State& state) { IdleCpu(state, Screen::Menu); }
-void BM_IdlePausedLevelCpu(benchmark::State& state) { IdleCpu(state, Screen::PausedLevel); }
+void BM_IdleMenuCpu(benchmark::State& state) {
+    IdleCpu(state, Screen::Menu);
+}
+void BM_IdlePausedLevelCpu(benchmark::State& state) {
+    IdleCpu(state, Screen::PausedLevel);
+}
 // A level no one touches: only its sparkles, gem glints and clock move.
 void BM_UntouchedLevelCpu(benchmark::State& state) {
     GameManager::SetGameTimer(1.0e6f);  // far from running out

@@ -13,10 +13,10 @@
 //  - BM_LevelFrameWhileDragging: the whole frame with a tile dragged round, so
 //    a shadow caster moves every frame, against BM_ClearAndSwap;
 //   level_bench [--benchmark_min_time=2]   (SDL_VIDEODRIVER=offscreen for headless)
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <unistd.h>
-#include <SDL2/SDL.h>
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
@@ -32,8 +32,8 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ScreenCapture.h"
@@ -41,12 +41,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/devtools/ShowcaseScene.h"
 #include "game/gameboard/GameBoardController.h"
 #include "game/gameboard/PlayerTile.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ProgressManager.h"
 #include "game/gameplay/UserPreferences.h"
-#include "game/devtools/ShowcaseScene.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/WidgetNames.h"
@@ -74,7 +74,9 @@ bool RunUntil(bool (*ready)(), int limit) {
     return ready();
 }
 
-bool InProgress() { return GameManager::HasInstance() && GameManager::CurrentGameState() == GameState::InProgress; }
+bool InProgress() {
+    return GameManager::HasInstance() && GameManager::CurrentGameState() == GameState::InProgress;
+}
 
 // The game as the executable opens it, then a level of the largest grid in play.
 bool OpenLevel(std::string& problem) {
@@ -113,7 +115,8 @@ bool OpenLevel(std::string& problem) {
         return false;
     }
     int level = 1;
-    while (level < 500 && (ProgressManager::SetCurrentLevel(level), ProgressManager::NodeCount() < 5)) ++level;
+    while (level < 500 && (ProgressManager::SetCurrentLevel(level), ProgressManager::NodeCount() < 5))
+        ++level;
     GameManager::Instance().InitializeGamePlay();
     if (!RunUntil(InProgress, 600) || ProgressManager::NodeCount() != 5) {
         problem = "no level of 5 x 5 tiles started";
@@ -142,7 +145,8 @@ double Timed(benchmark::State& state, F step) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         step();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         total += seconds;
     }
@@ -182,7 +186,8 @@ struct Drag {
     }
     void Move() {
         const float angle = static_cast<float>(++step) * 0.1f;
-        Send(SDL_MOUSEMOTION, from + glm::vec2(std::cos(angle), std::sin(angle)) * 60.0f + glm::vec2(0.0f, 80.0f));
+        Send(SDL_MOUSEMOTION,
+             from + glm::vec2(std::cos(angle), std::sin(angle)) * 60.0f + glm::vec2(0.0f, 80.0f));
     }
     void End() {
         Send(SDL_MOUSEBUTTONUP, from);
@@ -262,7 +267,8 @@ BENCHMARK(BM_InitializeGamePlay)->UseManualTime()->Unit(benchmark::kMillisecond)
 // Instructions of `frames` frames, counted by callgrind between the two requests.
 int CountFrames(bool level, int frames) {
     if (level) {
-        Window::SetDrawing(false);  // nothing drawn on the way in either: valgrind makes software drawing crawl
+        Window::SetDrawing(
+            false);  // nothing drawn on the way in either: valgrind makes software drawing crawl
         std::string problem;
         if (!OpenLevel(problem)) {
             std::fprintf(stderr, "level_bench: %s\n", problem.c_str());

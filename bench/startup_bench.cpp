@@ -3,8 +3,8 @@
 // a window, makes a context and presents one frame. Each run is a new process;
 // first_frame_probe.so ends it as its first frame is shown.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +24,8 @@ constexpr int kPresented = 77;  // first_frame_probe's exit code
 // Seconds from spawn to exit; negative when the program did not reach its
 // first frame, with `problem` saying how it ended.
 double TimeToFirstFrame(const std::vector<std::string>& command, std::string& problem) {
-    std::vector<std::string> env = {std::string("LD_PRELOAD=") + TESSARIN_FIRST_FRAME_PROBE, "SDL_VIDEODRIVER=offscreen",
-                                    "ALSOFT_DRIVERS=null"};
+    std::vector<std::string> env = {std::string("LD_PRELOAD=") + TESSARIN_FIRST_FRAME_PROBE,
+                                    "SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null"};
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("SDL_VIDEODRIVER=", 0) != 0 &&
@@ -53,8 +53,9 @@ double TimeToFirstFrame(const std::vector<std::string>& command, std::string& pr
     waitpid(pid, &status, 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (WIFEXITED(status) && WEXITSTATUS(status) == kPresented) return seconds;
-    problem = command[0] + (WIFEXITED(status) ? " exited with " + std::to_string(WEXITSTATUS(status))
-                                              : " was killed by signal " + std::to_string(WTERMSIG(status))) +
+    problem = command[0] +
+              (WIFEXITED(status) ? " exited with " + std::to_string(WEXITSTATUS(status))
+                                 : " was killed by signal " + std::to_string(WTERMSIG(status))) +
               " before presenting a frame";
     return -1.0;
 }
@@ -72,7 +73,8 @@ void BM_BareWindowStartup(benchmark::State& state) {
 }
 
 void BM_GameStartup(benchmark::State& state) {
-    const auto prefs = std::filesystem::temp_directory_path() / ("tessarin-startup-bench-" + std::to_string(::getpid()));
+    const auto prefs =
+        std::filesystem::temp_directory_path() / ("tessarin-startup-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(prefs);
     std::string problem;
     // A first start: no preferences yet, as a new player sees it.
@@ -80,8 +82,8 @@ void BM_GameStartup(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(prefs);
         state.ResumeTiming();
-        const double seconds =
-            TimeToFirstFrame({TESSARIN_GAME, "--headless", "--frames", "5", "--prefs", prefs.string()}, problem);
+        const double seconds = TimeToFirstFrame(
+            {TESSARIN_GAME, "--headless", "--frames", "5", "--prefs", prefs.string()}, problem);
         if (seconds < 0.0) {
             state.SkipWithError(problem.c_str());
             break;
@@ -123,24 +125,27 @@ void BM_BarePeakResident(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         const double megabytes = PeakResidentMegabytes({TESSARIN_STARTUP_BASELINE}, problem);
         if (megabytes < 0.0) return state.SkipWithError(problem.c_str());
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.counters["peak_rss_mb"] = megabytes;
     }
 }
 
 // The game through the menu and three levels of the automatic player at 1280 x 720.
 void BM_GamePeakResident(benchmark::State& state) {
-    const auto prefs = std::filesystem::temp_directory_path() / ("tessarin-rss-bench-" + std::to_string(::getpid()));
+    const auto prefs =
+        std::filesystem::temp_directory_path() / ("tessarin-rss-bench-" + std::to_string(::getpid()));
     std::string problem;
     for (auto _ : state) {
         std::filesystem::remove_all(prefs);
         const auto start = std::chrono::steady_clock::now();
         const double megabytes = PeakResidentMegabytes(
-            {TESSARIN_GAME, "--headless", "--size", "1280x720", "--fixed-step", "0.05", "--seed", "1", "--prefs",
-             prefs.string(), "--autoplay", "--levels", "3", "--levels-per-game", "3"},
+            {TESSARIN_GAME, "--headless", "--size", "1280x720", "--fixed-step", "0.05", "--seed", "1",
+             "--prefs", prefs.string(), "--autoplay", "--levels", "3", "--levels-per-game", "3"},
             problem);
         if (megabytes < 0.0) return state.SkipWithError(problem.c_str());
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.counters["peak_rss_mb"] = megabytes;
     }
     std::filesystem::remove_all(prefs);

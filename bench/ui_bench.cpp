@@ -38,7 +38,10 @@ void BuildScreen() {
     auto canvas = root->AddComponent<Canvas>();
     root->AddComponent<CanvasScaler>();
     for (int i = 0; i < 24; ++i) {
-        auto rect = Place("Button", *canvas, {40.0f + 150.0f * static_cast<float>(i % 12), 100.0f + 90.0f * static_cast<float>(i / 12)}, {140, 70});
+        auto rect =
+            Place("Button", *canvas,
+                  {40.0f + 150.0f * static_cast<float>(i % 12), 100.0f + 90.0f * static_cast<float>(i / 12)},
+                  {140, 70});
         rect->Owner().AddComponent<UIImage>()->CornerRadius = 12;
         rect->Owner().AddComponent<Button>();
         auto label = Place("Label", *rect, {0, 0}, {140, 70})->Owner().AddComponent<Text>();
@@ -56,7 +59,9 @@ void BuildScreen() {
     track->Owner().AddComponent<UIImage>();
     track->Owner().AddComponent<Slider>()->SetValue(0.4f);
     for (int i = 0; i < 12; ++i) {
-        auto label = Place("Text", *canvas, {40.0f + 150.0f * static_cast<float>(i), 700}, {140, 50})->Owner().AddComponent<Text>();
+        auto label = Place("Text", *canvas, {40.0f + 150.0f * static_cast<float>(i), 700}, {140, 50})
+                         ->Owner()
+                         .AddComponent<Text>();
         label->SetText(std::to_string(1000 + i * 37));
         label->FontSize = 36;
     }

@@ -43,7 +43,9 @@ RootFolder& Folder() {
 
 }  // namespace
 
-const std::string& FuzzAssets::Root() { return Folder().text; }
+const std::string& FuzzAssets::Root() {
+    return Folder().text;
+}
 
 void FuzzAssets::WriteInput(const std::uint8_t* data, std::size_t size) {
     const auto file = Folder().path / "fuzz" / "Input.json";

@@ -47,4 +47,3 @@ void ExpectCleanResult(Parse&& parse, bool namesFile) {
 }
 
 }  // namespace tessarin::fuzz
-

@@ -13,11 +13,14 @@ using namespace tessarin;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string name = fuzz::FuzzAssets::Root() + "/fuzz/Input.png";
-    fuzz::ExpectCleanResult([&] {
-        const auto texture = TextureLoader::FromPngBytes(bytes, name);
-        if (texture->Width() <= 0 || texture->Height() <= 0 ||
-            texture->Pixels().size() != static_cast<std::size_t>(texture->Width()) * static_cast<std::size_t>(texture->Height()) * 4)
-            fuzz::Unexpected("a texture whose pixels do not fill its size", nullptr);
-    }, true);
+    fuzz::ExpectCleanResult(
+        [&] {
+            const auto texture = TextureLoader::FromPngBytes(bytes, name);
+            if (texture->Width() <= 0 || texture->Height() <= 0 ||
+                texture->Pixels().size() != static_cast<std::size_t>(texture->Width()) *
+                                                static_cast<std::size_t>(texture->Height()) * 4)
+                fuzz::Unexpected("a texture whose pixels do not fill its size", nullptr);
+        },
+        true);
     return 0;
 }

@@ -14,10 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     Preferences::Values values;
     bool accepted = false;
-    fuzz::ExpectCleanResult([&] {
-        values = Preferences::Parse(text);
-        accepted = true;
-    }, false);
+    fuzz::ExpectCleanResult(
+        [&] {
+            values = Preferences::Parse(text);
+            accepted = true;
+        },
+        false);
     if (!accepted) return 0;
     try {
         if (Preferences::Parse(Preferences::Serialize(values)) != values)

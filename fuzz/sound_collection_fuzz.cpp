@@ -11,7 +11,8 @@ using namespace tessarin;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzAssets::WriteInput(data, size);
-    fuzz::ExpectCleanResult([] { (void)Assets::Load<SoundEffectCollection>(fuzz::FuzzAssets::kInput); }, true);
+    fuzz::ExpectCleanResult([] { (void)Assets::Load<SoundEffectCollection>(fuzz::FuzzAssets::kInput); },
+                            true);
     Assets::ClearCache();
     return 0;
 }

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     try {
         options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::invalid_argument& problem) {
-        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), problem.what(), CommandLineUsage(program).c_str());
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), problem.what(),
+                     CommandLineUsage(program).c_str());
         return 2;
     }
     if (options.help) {

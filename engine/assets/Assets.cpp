@@ -46,7 +46,8 @@ std::filesystem::path DefaultRoot() {
             error ? std::filesystem::path(TESSARIN_DEFAULT_ASSETS)
                   : (executable.parent_path() / TESSARIN_INSTALLED_ASSETS).lexically_normal();
         if (std::filesystem::is_directory(installed, error)) return installed;
-        if (std::filesystem::is_directory(TESSARIN_DEFAULT_ASSETS, error)) return std::filesystem::path(TESSARIN_DEFAULT_ASSETS);
+        if (std::filesystem::is_directory(TESSARIN_DEFAULT_ASSETS, error))
+            return std::filesystem::path(TESSARIN_DEFAULT_ASSETS);
         return installed;
     }();
     return root;
@@ -70,7 +71,8 @@ std::filesystem::path Assets::PathOf(const std::string& resourcePath, const std:
     if (resourcePath.empty() || relative.is_absolute())
         throw AssetError("resource path \"" + resourcePath + "\" must be relative to the asset folder");
     for (const auto& part : relative)
-        if (part == "..") throw AssetError("resource path \"" + resourcePath + "\" must not climb out of the asset folder");
+        if (part == "..")
+            throw AssetError("resource path \"" + resourcePath + "\" must not climb out of the asset folder");
     std::filesystem::path file = Root() / relative;
     if (!extension.empty() && file.extension() != extension) file += extension;
     return file;
@@ -85,18 +87,22 @@ std::string Assets::ReadFile(const std::filesystem::path& file, std::size_t limi
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat status {};
-    if (::fstat(fd, &status) != 0) throw AssetError(file.string() + ": cannot open the file (" + std::strerror(errno) + ")");
+    if (::fstat(fd, &status) != 0)
+        throw AssetError(file.string() + ": cannot open the file (" + std::strerror(errno) + ")");
     if (S_ISDIR(status.st_mode)) throw AssetError(file.string() + ": a folder, not a file");
-    if (!S_ISREG(status.st_mode)) throw AssetError(file.string() + ": not a regular file (a device or a pipe)");
+    if (!S_ISREG(status.st_mode))
+        throw AssetError(file.string() + ": not a regular file (a device or a pipe)");
     const auto tooLarge = [&](const std::string& size) {
-        return AssetError(file.string() + ": " + size + " bytes, more than the " + std::to_string(limit) + " a file may have");
+        return AssetError(file.string() + ": " + size + " bytes, more than the " + std::to_string(limit) +
+                          " a file may have");
     };
     if (static_cast<std::uintmax_t>(status.st_size) > limit) throw tooLarge(std::to_string(status.st_size));
     const auto readSome = [&](char* into, std::size_t room) {
         for (;;) {
             const ssize_t got = ::read(fd, into, room);
             if (got >= 0) return static_cast<std::size_t>(got);
-            if (errno != EINTR) throw AssetError(file.string() + ": read failed (" + std::strerror(errno) + ")");
+            if (errno != EINTR)
+                throw AssetError(file.string() + ": read failed (" + std::strerror(errno) + ")");
         }
     };
     std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
@@ -107,7 +113,8 @@ std::string Assets::ReadFile(const std::filesystem::path& file, std::size_t limi
         done += got;
     }
     bytes.resize(done);
-    // The file can grow while it is read (or report no size at all): read on to its end, never past the limit.
+    // The file can grow while it is read (or report no size at all): read on to its end, never past the
+    // limit.
     char more[4096];
     while (const std::size_t got = readSome(more, sizeof more)) {
         if (bytes.size() + got > limit) throw tooLarge("over " + std::to_string(limit));

@@ -37,7 +37,8 @@ public:
     static std::shared_ptr<const T> Load(const std::string& resourcePath) {
         const Key key{std::type_index(typeid(T)), resourcePath};
         auto& cache = TypedCache();
-        if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<const T>(it->second);
+        if (auto it = cache.find(key); it != cache.end())
+            return std::static_pointer_cast<const T>(it->second);
         auto asset = std::make_shared<const T>(T::FromRecord(LoadRecord(resourcePath)));
         cache[key] = asset;
         return asset;

@@ -30,7 +30,9 @@ int Queue(const Record& record) {
     if (name == "AlphaTest") return RenderQueue::AlphaTest;
     if (name == "Transparent") return RenderQueue::Transparent;
     if (name == "Overlay") return RenderQueue::Overlay;
-    record.Fail("queue", "expected a number or Background, Geometry, AlphaTest, Transparent or Overlay, got \"" + name + "\"");
+    record.Fail(
+        "queue",
+        "expected a number or Background, Geometry, AlphaTest, Transparent or Overlay, got \"" + name + "\"");
 }
 
 template <typename Enum>
@@ -60,13 +62,16 @@ std::shared_ptr<Material> MaterialLoader::FromRecord(const Record& record) {
     material->Name = std::filesystem::path(record.File()).stem().string();
     material->SetColor(record.ColorValue("color", Color(1.0f)));
     material->Queue = Queue(record);
-    material->Blend = Choice(record, "blend", BlendMode::Opaque,
-                             {{"Opaque", BlendMode::Opaque}, {"Alpha", BlendMode::Alpha}, {"Additive", BlendMode::Additive}});
+    material->Blend = Choice(
+        record, "blend", BlendMode::Opaque,
+        {{"Opaque", BlendMode::Opaque}, {"Alpha", BlendMode::Alpha}, {"Additive", BlendMode::Additive}});
     material->ZWrite = record.Bool("zWrite", !material->IsTransparent());
     material->ZTest = Choice(record, "zTest", CompareFunction::LessEqual,
-                             {{"LessEqual", CompareFunction::LessEqual}, {"Less", CompareFunction::Less},
+                             {{"LessEqual", CompareFunction::LessEqual},
+                              {"Less", CompareFunction::Less},
                               {"Always", CompareFunction::Always}});
-    material->Cull = Choice(record, "cull", CullMode::Back, {{"Back", CullMode::Back}, {"Front", CullMode::Front}, {"Off", CullMode::Off}});
+    material->Cull = Choice(record, "cull", CullMode::Back,
+                            {{"Back", CullMode::Back}, {"Front", CullMode::Front}, {"Off", CullMode::Off}});
     if (record.Has("textures")) {
         const Record textures = record.Child("textures");
         for (const auto& [slot, value] : textures.Json().items()) {
@@ -80,7 +85,8 @@ std::shared_ptr<Material> MaterialLoader::FromRecord(const Record& record) {
     }
     if (record.Has("colors")) {
         const Record colors = record.Child("colors");
-        for (const auto& [name, value] : colors.Json().items()) material->SetColor(name, colors.ColorValue(name));
+        for (const auto& [name, value] : colors.Json().items())
+            material->SetColor(name, colors.ColorValue(name));
     }
     if (record.Has("floats")) {
         const Record floats = record.Child("floats");
@@ -97,6 +103,8 @@ std::shared_ptr<Material> MaterialLoader::Load(const std::string& resourcePath) 
     return material;
 }
 
-void MaterialLoader::ClearCache() { Cache().clear(); }
+void MaterialLoader::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace tessarin

@@ -1,10 +1,10 @@
 #include "engine/assets/MeshLoader.h"
 
+#include <tiny_obj_loader.h>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <sstream>
-#include <tiny_obj_loader.h>
+#include <tuple>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Errors.h"
@@ -32,18 +32,21 @@ std::shared_ptr<Mesh> MeshLoader::FromObjText(const std::string& text, const std
     config.mtl_search_path = "";
     tinyobj::ObjReader reader;
     // Materials live in our JSON records, never in .mtl files.
-    if (!reader.ParseFromString(text, "", config)) throw AssetError(file + ": not a readable OBJ mesh: " + FirstLine(reader.Error()));
+    if (!reader.ParseFromString(text, "", config))
+        throw AssetError(file + ": not a readable OBJ mesh: " + FirstLine(reader.Error()));
     const auto& attrib = reader.GetAttrib();
     const auto& shapes = reader.GetShapes();
     const std::size_t positionCount = attrib.vertices.size() / 3;
     const std::size_t normalCount = attrib.normals.size() / 3;
     const std::size_t uvCount = attrib.texcoords.size() / 2;
     // The parser turns "1e39" or "nan" into values no bounds, normal or ray test survives.
-    for (const auto& [values, what, width] : {std::tuple{&attrib.vertices, "vertex", 3}, std::tuple{&attrib.normals, "normal", 3},
-                                              std::tuple{&attrib.texcoords, "texture coordinate", 2}})
+    for (const auto& [values, what, width] :
+         {std::tuple{&attrib.vertices, "vertex", 3}, std::tuple{&attrib.normals, "normal", 3},
+          std::tuple{&attrib.texcoords, "texture coordinate", 2}})
         for (std::size_t i = 0; i < values->size(); ++i)
             if (!std::isfinite((*values)[i]))
-                throw AssetError(file + ": " + what + " " + std::to_string(i / static_cast<std::size_t>(width) + 1) +
+                throw AssetError(file + ": " + what + " " +
+                                 std::to_string(i / static_cast<std::size_t>(width) + 1) +
                                  " has a coordinate that is not a finite number");
 
     std::vector<glm::vec3> positions, normals;
@@ -55,14 +58,17 @@ std::shared_ptr<Mesh> MeshLoader::FromObjText(const std::string& text, const std
         std::vector<std::uint32_t> indices;
         for (std::size_t f = 0; f < shape.mesh.num_face_vertices.size(); ++f)
             if (shape.mesh.num_face_vertices[f] != 3)
-                throw AssetError(file + ": face " + std::to_string(f + 1) + " of '" + shape.name + "' is not a triangle");
+                throw AssetError(file + ": face " + std::to_string(f + 1) + " of '" + shape.name +
+                                 "' is not a triangle");
         for (const auto& index : shape.mesh.indices) {
             if (index.vertex_index < 0 || static_cast<std::size_t>(index.vertex_index) >= positionCount)
-                throw AssetError(file + ": a face of '" + shape.name + "' uses vertex " + std::to_string(index.vertex_index + 1) +
-                                 " of " + std::to_string(positionCount));
+                throw AssetError(file + ": a face of '" + shape.name + "' uses vertex " +
+                                 std::to_string(index.vertex_index + 1) + " of " +
+                                 std::to_string(positionCount));
             if (index.normal_index >= 0 && static_cast<std::size_t>(index.normal_index) >= normalCount)
-                throw AssetError(file + ": a face of '" + shape.name + "' uses normal " + std::to_string(index.normal_index + 1) +
-                                 " of " + std::to_string(normalCount));
+                throw AssetError(file + ": a face of '" + shape.name + "' uses normal " +
+                                 std::to_string(index.normal_index + 1) + " of " +
+                                 std::to_string(normalCount));
             if (index.texcoord_index >= 0 && static_cast<std::size_t>(index.texcoord_index) >= uvCount)
                 throw AssetError(file + ": a face of '" + shape.name + "' uses texture coordinate " +
                                  std::to_string(index.texcoord_index + 1) + " of " + std::to_string(uvCount));
@@ -70,10 +76,12 @@ std::shared_ptr<Mesh> MeshLoader::FromObjText(const std::string& text, const std
             auto found = unique.find(key);
             if (found == unique.end()) {
                 const auto v = static_cast<std::size_t>(index.vertex_index);
-                positions.emplace_back(attrib.vertices[3 * v], attrib.vertices[3 * v + 1], attrib.vertices[3 * v + 2]);
+                positions.emplace_back(attrib.vertices[3 * v], attrib.vertices[3 * v + 1],
+                                       attrib.vertices[3 * v + 2]);
                 if (index.normal_index >= 0) {
                     const auto n = static_cast<std::size_t>(index.normal_index);
-                    normals.emplace_back(attrib.normals[3 * n], attrib.normals[3 * n + 1], attrib.normals[3 * n + 2]);
+                    normals.emplace_back(attrib.normals[3 * n], attrib.normals[3 * n + 1],
+                                         attrib.normals[3 * n + 2]);
                 } else {
                     normals.emplace_back(0.0f);
                     allNormals = false;
@@ -97,7 +105,8 @@ std::shared_ptr<Mesh> MeshLoader::FromObjText(const std::string& text, const std
     mesh->SetNormals(std::move(normals));
     mesh->SetUv(std::move(uvs));
     mesh->SetSubMeshCount(static_cast<int>(subMeshes.size()));
-    for (std::size_t i = 0; i < subMeshes.size(); ++i) mesh->SetTriangles(std::move(subMeshes[i]), static_cast<int>(i));
+    for (std::size_t i = 0; i < subMeshes.size(); ++i)
+        mesh->SetTriangles(std::move(subMeshes[i]), static_cast<int>(i));
     if (!allNormals) mesh->RecalculateNormals();
     mesh->RecalculateTangents();
     mesh->RecalculateBounds();
@@ -113,6 +122,8 @@ std::shared_ptr<Mesh> MeshLoader::Load(const std::string& resourcePath) {
     return mesh;
 }
 
-void MeshLoader::ClearCache() { Cache().clear(); }
+void MeshLoader::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace tessarin

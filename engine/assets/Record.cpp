@@ -14,24 +14,30 @@ namespace {
 // A number beyond float range would silently read as infinity.
 float FloatOf(const Record& record, const std::string& key, const json& v, const std::string& what) {
     const auto wide = v.get<double>();
-    if (!(std::fabs(wide) <= std::numeric_limits<float>::max())) record.Fail(key, what + " is out of range: " + v.dump());
+    if (!(std::fabs(wide) <= std::numeric_limits<float>::max()))
+        record.Fail(key, what + " is out of range: " + v.dump());
     return static_cast<float>(wide);
 }
 }  // namespace
 
 Record::Record(const json& value, std::string file, std::string path)
     : _value(&value), _file(std::move(file)), _path(std::move(path)) {
-    if (!value.is_object()) throw AssetError(_file + ": " + (_path.empty() ? "the file" : "field '" + _path + "'") +
-                                             " must be a JSON object, not " + value.type_name());
+    if (!value.is_object())
+        throw AssetError(_file + ": " + (_path.empty() ? "the file" : "field '" + _path + "'") +
+                         " must be a JSON object, not " + value.type_name());
 }
 
-std::string Record::FieldPath(const std::string& key) const { return _path.empty() ? key : _path + "." + key; }
+std::string Record::FieldPath(const std::string& key) const {
+    return _path.empty() ? key : _path + "." + key;
+}
 
 void Record::Fail(const std::string& key, const std::string& problem) const {
     throw AssetError(_file + ": field '" + FieldPath(key) + "': " + problem);
 }
 
-bool Record::Has(const std::string& key) const { return _value->contains(key); }
+bool Record::Has(const std::string& key) const {
+    return _value->contains(key);
+}
 
 const json& Record::At(const std::string& key) const {
     auto it = _value->find(key);
@@ -44,7 +50,9 @@ float Record::Float(const std::string& key) const {
     if (!v.is_number()) Fail(key, std::string("expected a number, got ") + v.type_name());
     return FloatOf(*this, key, v, "the number");
 }
-float Record::Float(const std::string& key, float fallback) const { return Has(key) ? Float(key) : fallback; }
+float Record::Float(const std::string& key, float fallback) const {
+    return Has(key) ? Float(key) : fallback;
+}
 
 int Record::Int(const std::string& key) const {
     const json& v = At(key);
@@ -53,14 +61,18 @@ int Record::Int(const std::string& key) const {
     if (wide < INT32_MIN || wide > INT32_MAX) Fail(key, "integer out of range: " + v.dump());
     return static_cast<int>(wide);
 }
-int Record::Int(const std::string& key, int fallback) const { return Has(key) ? Int(key) : fallback; }
+int Record::Int(const std::string& key, int fallback) const {
+    return Has(key) ? Int(key) : fallback;
+}
 
 bool Record::Bool(const std::string& key) const {
     const json& v = At(key);
     if (!v.is_boolean()) Fail(key, std::string("expected true or false, got ") + v.type_name());
     return v.get<bool>();
 }
-bool Record::Bool(const std::string& key, bool fallback) const { return Has(key) ? Bool(key) : fallback; }
+bool Record::Bool(const std::string& key, bool fallback) const {
+    return Has(key) ? Bool(key) : fallback;
+}
 
 std::string Record::String(const std::string& key) const {
     const json& v = At(key);
@@ -74,10 +86,12 @@ std::string Record::String(const std::string& key, const std::string& fallback) 
 namespace {
 template <int N>
 glm::vec<N, float> Vector(const Record& record, const std::string& key, const json& v) {
-    if (!v.is_array() || v.size() != N) record.Fail(key, "expected an array of " + std::to_string(N) + " numbers");
+    if (!v.is_array() || v.size() != N)
+        record.Fail(key, "expected an array of " + std::to_string(N) + " numbers");
     glm::vec<N, float> out;
     for (int i = 0; i < N; ++i) {
-        if (!v[static_cast<std::size_t>(i)].is_number()) record.Fail(key, "element " + std::to_string(i) + " is not a number");
+        if (!v[static_cast<std::size_t>(i)].is_number())
+            record.Fail(key, "element " + std::to_string(i) + " is not a number");
         out[i] = FloatOf(record, key, v[static_cast<std::size_t>(i)], "element " + std::to_string(i));
     }
     return out;
@@ -91,9 +105,15 @@ int HexDigit(char c) {
 }
 }  // namespace
 
-glm::vec2 Record::Vec2(const std::string& key) const { return Vector<2>(*this, key, At(key)); }
-glm::vec3 Record::Vec3(const std::string& key) const { return Vector<3>(*this, key, At(key)); }
-glm::vec3 Record::Vec3(const std::string& key, const glm::vec3& fallback) const { return Has(key) ? Vec3(key) : fallback; }
+glm::vec2 Record::Vec2(const std::string& key) const {
+    return Vector<2>(*this, key, At(key));
+}
+glm::vec3 Record::Vec3(const std::string& key) const {
+    return Vector<3>(*this, key, At(key));
+}
+glm::vec3 Record::Vec3(const std::string& key, const glm::vec3& fallback) const {
+    return Has(key) ? Vec3(key) : fallback;
+}
 
 Color Record::ColorValue(const std::string& key) const {
     const json& v = At(key);
@@ -138,17 +158,20 @@ AnimationCurve Record::Curve(const std::string& key) const {
     for (std::size_t i = 0; i < keys->size(); ++i) {
         const json& k = (*keys)[i];
         const std::string where = "key " + std::to_string(i);
-        if (!k.is_array() || (k.size() != 2 && k.size() != 4)) Fail(key, where + " must be [time, value] or [time, value, in, out]");
+        if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+            Fail(key, where + " must be [time, value] or [time, value, in, out]");
         for (const auto& n : k)
             if (!n.is_number()) Fail(key, where + " holds a value that is not a number");
-        Keyframe frame{FloatOf(*this, key, k[0], where + " time"), FloatOf(*this, key, k[1], where + " value"), 0.0f, 0.0f};
+        Keyframe frame{FloatOf(*this, key, k[0], where + " time"),
+                       FloatOf(*this, key, k[1], where + " value"), 0.0f, 0.0f};
         if (k.size() == 4) {
             frame.inTangent = FloatOf(*this, key, k[2], where + " in-tangent");
             frame.outTangent = FloatOf(*this, key, k[3], where + " out-tangent");
         } else {
             anyTangentMissing = true;
         }
-        if (!frames.empty() && frame.time < frames.back().time) Fail(key, where + " is earlier than the key before it");
+        if (!frames.empty() && frame.time < frames.back().time)
+            Fail(key, where + " is earlier than the key before it");
         frames.push_back(frame);
         points.emplace_back(frame.time, frame.value);
     }
@@ -164,9 +187,11 @@ tessarin::Gradient Record::GradientValue(const std::string& key) const {
     if (g.Has("alphaKeys"))
         for (const Record& k : g.Array("alphaKeys")) alphas.push_back({k.Float("alpha"), k.Float("time")});
     const std::string mode = g.String("mode", "Blend");
-    if (mode != "Blend" && mode != "Fixed") g.Fail("mode", "expected \"Blend\" or \"Fixed\", got \"" + mode + "\"");
-    return tessarin::Gradient(std::move(colors), std::move(alphas),
-                              mode == "Fixed" ? tessarin::Gradient::Mode::Fixed : tessarin::Gradient::Mode::Blend);
+    if (mode != "Blend" && mode != "Fixed")
+        g.Fail("mode", "expected \"Blend\" or \"Fixed\", got \"" + mode + "\"");
+    return tessarin::Gradient(
+        std::move(colors), std::move(alphas),
+        mode == "Fixed" ? tessarin::Gradient::Mode::Fixed : tessarin::Gradient::Mode::Blend);
 }
 
 Record Record::Child(const std::string& key) const {

@@ -45,7 +45,11 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> data, int channels, int frequency)
-    : _name(std::move(name)), _data(std::move(data)), _channels(channels), _frequency(frequency), _samples(0) {
+    : _name(std::move(name)),
+      _data(std::move(data)),
+      _channels(channels),
+      _frequency(frequency),
+      _samples(0) {
     if (channels != 1 && channels != 2) throw ArgumentOutOfRangeError("channels", std::to_string(channels));
     if (frequency <= 0) throw ArgumentOutOfRangeError("frequency", std::to_string(frequency));
     _data.resize(_data.size() - _data.size() % static_cast<std::size_t>(channels));
@@ -74,7 +78,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& resourcePath
         DecodedAudio header;
         const bool ogg = bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "OggS");
         if (ogg) header = AudioDecoder::ProbeOgg(file.string(), bytes);
-        if (ogg && static_cast<float>(header.frames) >= kBackgroundSeconds * static_cast<float>(header.frequency)) {
+        if (ogg &&
+            static_cast<float>(header.frames) >= kBackgroundSeconds * static_cast<float>(header.frequency)) {
             // The worker owns its copy of the bytes and touches nothing else.
             auto decoding = std::async(std::launch::async, [name = file.string(), bytes = std::move(bytes)] {
                 return AudioDecoder::DecodeOgg(name, bytes);
@@ -90,12 +95,16 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& resourcePath
     return clip;
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Decode(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+std::shared_ptr<const AudioClip> AudioClip::Decode(const std::string& name,
+                                                   const std::vector<std::uint8_t>& bytes) {
     DecodedAudio decoded = AudioDecoder::Decode(name, bytes);
-    return std::make_shared<const AudioClip>(name, std::move(decoded.data), decoded.channels, decoded.frequency);
+    return std::make_shared<const AudioClip>(name, std::move(decoded.data), decoded.channels,
+                                             decoded.frequency);
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() {
+    Cache().clear();
+}
 
 bool AudioClip::IsReady() const {
     return !_decoding.valid() || _decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

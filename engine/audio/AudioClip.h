@@ -28,7 +28,8 @@ public:
     static std::shared_ptr<const AudioClip> Load(const std::string& resourcePath);
     // Decodes OGG Vorbis or WAV bytes (told apart by their header) now. Throws
     // AssetError naming `name` and the problem.
-    static std::shared_ptr<const AudioClip> Decode(const std::string& name, const std::vector<std::uint8_t>& bytes);
+    static std::shared_ptr<const AudioClip> Decode(const std::string& name,
+                                                   const std::vector<std::uint8_t>& bytes);
     static void ClearCache();
     // Clips at least this long decode in the background when loaded.
     static constexpr float kBackgroundSeconds = 5.0f;

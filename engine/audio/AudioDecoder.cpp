@@ -18,7 +18,9 @@ bool StartsWith(const std::vector<std::uint8_t>& bytes, std::size_t at, const ch
     return bytes.size() >= at + length && std::memcmp(bytes.data() + at, tag, length) == 0;
 }
 
-std::uint32_t U16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] | (p[1] << 8)); }
+std::uint32_t U16(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0] | (p[1] << 8));
+}
 std::uint32_t U32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -41,10 +43,14 @@ std::int16_t ReadSample(const std::uint8_t* p, int bits, bool isFloat) {
         return FromFloat(std::isfinite(d) ? d : 0.0);
     }
     switch (bits) {
-        case 8: return static_cast<std::int16_t>((static_cast<int>(p[0]) - 128) * 256);
-        case 16: return static_cast<std::int16_t>(U16(p));
-        case 24: return static_cast<std::int16_t>(U16(p + 1));
-        default: return static_cast<std::int16_t>(U16(p + 2));  // 32-bit integer
+        case 8:
+            return static_cast<std::int16_t>((static_cast<int>(p[0]) - 128) * 256);
+        case 16:
+            return static_cast<std::int16_t>(U16(p));
+        case 24:
+            return static_cast<std::int16_t>(U16(p + 1));
+        default:
+            return static_cast<std::int16_t>(U16(p + 2));  // 32-bit integer
     }
 }
 
@@ -84,18 +90,21 @@ DecodedAudio AudioDecoder::DecodeWav(const std::string& name, const std::vector<
     if (format == 0) Fail(name, "WAV file without a format chunk");
     if (!data) Fail(name, "WAV file without a data chunk");
     const bool isFloat = format == 3;
-    if (format != 1 && !isFloat) Fail(name, "unsupported WAV encoding " + std::to_string(format) + " (PCM or float only)");
+    if (format != 1 && !isFloat)
+        Fail(name, "unsupported WAV encoding " + std::to_string(format) + " (PCM or float only)");
     if (isFloat ? (bits != 32 && bits != 64) : (bits != 8 && bits != 16 && bits != 24 && bits != 32))
         Fail(name, "unsupported WAV sample size of " + std::to_string(bits) + " bits");
-    if (channels != 1 && channels != 2) Fail(name, std::to_string(channels) + " channels (mono or stereo only)");
-    if (frequency < kMinFrequency || frequency > kMaxFrequency) Fail(name, "implausible sample rate " + std::to_string(frequency));
+    if (channels != 1 && channels != 2)
+        Fail(name, std::to_string(channels) + " channels (mono or stereo only)");
+    if (frequency < kMinFrequency || frequency > kMaxFrequency)
+        Fail(name, "implausible sample rate " + std::to_string(frequency));
 
     const std::size_t frameBytes = static_cast<std::size_t>(bits / 8 * channels);
     const std::size_t frames = dataSize / frameBytes;
     if (frames == 0) Fail(name, "the WAV file holds no samples");
     if (static_cast<std::int64_t>(frames) > MaxFrames(frequency))
-        Fail(name, "lasts " + std::to_string(frames / static_cast<std::size_t>(frequency)) + " seconds, more than the " +
-                       std::to_string(kMaxSeconds) + " a sound may last");
+        Fail(name, "lasts " + std::to_string(frames / static_cast<std::size_t>(frequency)) +
+                       " seconds, more than the " + std::to_string(kMaxSeconds) + " a sound may last");
     DecodedAudio out;
     out.channels = channels;
     out.frequency = frequency;

@@ -20,7 +20,9 @@ struct DecodedAudio {
 constexpr int kMinFrequency = 1000;
 constexpr int kMaxFrequency = 384000;
 constexpr int kMaxSeconds = 600;
-constexpr std::int64_t MaxFrames(int frequency) { return static_cast<std::int64_t>(kMaxSeconds) * frequency; }
+constexpr std::int64_t MaxFrames(int frequency) {
+    return static_cast<std::int64_t>(kMaxSeconds) * frequency;
+}
 
 // An Ogg Vorbis stream decoded a block at a time, over bytes the caller keeps
 // alive. Opening reads and checks the headers; a damaged file throws

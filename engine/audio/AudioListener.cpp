@@ -12,15 +12,21 @@ namespace {
 float s_volume = 1.0f;
 }
 
-float AudioListener::Volume() { return s_volume; }
+float AudioListener::Volume() {
+    return s_volume;
+}
 
 void AudioListener::SetVolume(float volume) {
     s_volume = std::max(0.0f, volume);
     if (AudioSystem::IsAvailable()) alListenerf(AL_GAIN, s_volume);
 }
 
-void AudioListener::OnEnable() { Push(); }
-void AudioListener::LateUpdate() { Push(); }
+void AudioListener::OnEnable() {
+    Push();
+}
+void AudioListener::LateUpdate() {
+    Push();
+}
 
 void AudioListener::Push() const {
     if (!AudioSystem::IsAvailable()) return;

@@ -38,7 +38,8 @@ AudioMixer AudioMixer::FromRecord(const Record& record) {
     if (record.Has("exposedParameters")) {
         for (const Record& parameter : record.Array("exposedParameters")) {
             const std::string name = parameter.String("name");
-            if (mixer._parameters.count(name)) parameter.Fail("name", "a second parameter named '" + name + "'");
+            if (mixer._parameters.count(name))
+                parameter.Fail("name", "a second parameter named '" + name + "'");
             const std::string groupName = parameter.String("group");
             auto group = mixer.FindGroup(groupName);
             if (!group) parameter.Fail("group", "no group named '" + groupName + "'");
@@ -59,7 +60,9 @@ std::shared_ptr<AudioMixer> AudioMixer::Load(const std::string& resourcePath) {
     return mixer;
 }
 
-void AudioMixer::ClearLoaded() { Loaded().clear(); }
+void AudioMixer::ClearLoaded() {
+    Loaded().clear();
+}
 
 std::shared_ptr<AudioMixerGroup> AudioMixer::FindGroup(const std::string& name) const {
     for (const auto& group : _groups)
@@ -70,7 +73,8 @@ std::shared_ptr<AudioMixerGroup> AudioMixer::FindGroup(const std::string& name) 
 bool AudioMixer::SetFloat(const std::string& name, float value) {
     auto it = _parameters.find(name);
     if (it == _parameters.end()) {
-        if (!_warned[name]) Log::Warning("audio mixer '" + _name + "' exposes no parameter named '" + name + "'");
+        if (!_warned[name])
+            Log::Warning("audio mixer '" + _name + "' exposes no parameter named '" + name + "'");
         _warned[name] = true;
         return false;
     }

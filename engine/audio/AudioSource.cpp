@@ -24,7 +24,9 @@ float EffectiveGain(float volume, const std::shared_ptr<AudioMixerGroup>& group)
 
 }  // namespace
 
-AudioSource::AudioSource() { AudioSystem::Register(*this); }
+AudioSource::AudioSource() {
+    AudioSystem::Register(*this);
+}
 
 AudioSource::AudioSource(const AudioSource& other)
     : Component(other),
@@ -186,13 +188,17 @@ void AudioSource::OnEnable() {
     if (_playOnAwake && _clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::LateUpdate() {
     if (_playWhenReady && _clip->IsReady()) Play();
     if (_spatial) PushPosition();
 }
 
-void AudioSource::OnDestroy() { ReleaseDeviceSource(); }
+void AudioSource::OnDestroy() {
+    ReleaseDeviceSource();
+}
 
 }  // namespace tessarin

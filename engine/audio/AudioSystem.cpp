@@ -87,19 +87,26 @@ bool AudioSystem::InitializeLoopback(int frequency, int channels) {
         Log::Warning("OpenAL has no loopback device (ALC_SOFT_loopback)");
         return false;
     }
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    d.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    d.renderSamples =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     ALCdevice* device = open ? open(nullptr) : nullptr;
     if (!device || !d.renderSamples) {
         Log::Warning("OpenAL could not open a loopback device");
         return false;
     }
     // Plain mixing: no head-related filtering and no limiter, so levels stay linear.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, channels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,            frequency,
-                                 ALC_HRTF_SOFT,            ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 channels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 frequency,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
                                  0};
     if (!Adopt(device, attributes, true)) {
         Log::Warning("OpenAL refused the loopback format");
@@ -113,7 +120,8 @@ bool AudioSystem::InitializeLoopback(int frequency, int channels) {
 std::vector<float> AudioSystem::Render(int frames) {
     auto& d = D();
     if (!d.device || !d.loopback) throw std::logic_error("AudioSystem::Render needs a loopback device");
-    std::vector<float> samples(static_cast<std::size_t>(std::max(frames, 0)) * static_cast<std::size_t>(d.channels));
+    std::vector<float> samples(static_cast<std::size_t>(std::max(frames, 0)) *
+                               static_cast<std::size_t>(d.channels));
     if (frames > 0) d.renderSamples(d.device, samples.data(), frames);
     return samples;
 }
@@ -145,15 +153,31 @@ bool AudioSystem::IsAvailable() {
     return d.device != nullptr;
 }
 
-bool AudioSystem::IsLoopback() { return D().device && D().loopback; }
-int AudioSystem::Frequency() { return D().frequency; }
-int AudioSystem::Channels() { return D().channels; }
-std::uint64_t AudioSystem::Generation() { return D().generation; }
+bool AudioSystem::IsLoopback() {
+    return D().device && D().loopback;
+}
+int AudioSystem::Frequency() {
+    return D().frequency;
+}
+int AudioSystem::Channels() {
+    return D().channels;
+}
+std::uint64_t AudioSystem::Generation() {
+    return D().generation;
+}
 
-void AudioSystem::Register(AudioSource& source) { D().sources.insert(&source); }
-void AudioSystem::Unregister(AudioSource& source) { D().sources.erase(&source); }
-void AudioSystem::RegisterBuffer(const AudioClip& clip) { D().buffers.insert(&clip); }
-void AudioSystem::UnregisterBuffer(const AudioClip& clip) { D().buffers.erase(&clip); }
+void AudioSystem::Register(AudioSource& source) {
+    D().sources.insert(&source);
+}
+void AudioSystem::Unregister(AudioSource& source) {
+    D().sources.erase(&source);
+}
+void AudioSystem::RegisterBuffer(const AudioClip& clip) {
+    D().buffers.insert(&clip);
+}
+void AudioSystem::UnregisterBuffer(const AudioClip& clip) {
+    D().buffers.erase(&clip);
+}
 
 void AudioSystem::RefreshGains() {
     if (!D().device) return;

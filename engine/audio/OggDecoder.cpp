@@ -43,19 +43,30 @@ int SeekSource(void* opaque, ogg_int64_t offset, int whence) {
     return 0;
 }
 
-long TellSource(void* opaque) { return static_cast<long>(static_cast<Source*>(opaque)->at); }
+long TellSource(void* opaque) {
+    return static_cast<long>(static_cast<Source*>(opaque)->at);
+}
 
 std::string Problem(int code) {
     switch (code) {
-        case OV_EREAD: return "read error";
-        case OV_ENOTVORBIS: return "not Vorbis audio";
-        case OV_EVERSION: return "unsupported Vorbis version";
-        case OV_EBADHEADER: return "broken Vorbis header";
-        case OV_EFAULT: return "decoder fault";
-        case OV_EBADLINK: return "broken stream link";
-        case OV_EINVAL: return "invalid stream";
-        case OV_HOLE: return "gap in the data";
-        default: return "decoder error " + std::to_string(code);
+        case OV_EREAD:
+            return "read error";
+        case OV_ENOTVORBIS:
+            return "not Vorbis audio";
+        case OV_EVERSION:
+            return "unsupported Vorbis version";
+        case OV_EBADHEADER:
+            return "broken Vorbis header";
+        case OV_EFAULT:
+            return "decoder fault";
+        case OV_EBADLINK:
+            return "broken stream link";
+        case OV_EINVAL:
+            return "invalid stream";
+        case OV_HOLE:
+            return "gap in the data";
+        default:
+            return "decoder error " + std::to_string(code);
     }
 }
 
@@ -72,7 +83,8 @@ struct OggStream::Impl {
     }
 };
 
-OggStream::OggStream(std::string name, const std::uint8_t* data, std::size_t size) : _impl(std::make_unique<Impl>()) {
+OggStream::OggStream(std::string name, const std::uint8_t* data, std::size_t size)
+    : _impl(std::make_unique<Impl>()) {
     Impl& impl = *_impl;
     impl.name = std::move(name);
     impl.source = {data, size, 0};
@@ -106,7 +118,9 @@ OggStream::OggStream(std::string name, const std::uint8_t* data, std::size_t siz
 
 OggStream::~OggStream() = default;
 
-const std::string& OggStream::Name() const { return _impl->name; }
+const std::string& OggStream::Name() const {
+    return _impl->name;
+}
 
 std::size_t OggStream::Read(std::int16_t* out, std::size_t frames) {
     Impl& impl = *_impl;
@@ -115,15 +129,17 @@ std::size_t OggStream::Read(std::int16_t* out, std::size_t frames) {
     while (done < frames) {
         int link = 0;
         const auto room = static_cast<int>(std::min<std::size_t>((frames - done) * frameBytes, 1u << 16));
-        const long got = ov_read(&impl.file, reinterpret_cast<char*>(out + done * static_cast<std::size_t>(_channels)), room,
-                                 0, 2, 1, &link);
+        const long got =
+            ov_read(&impl.file, reinterpret_cast<char*>(out + done * static_cast<std::size_t>(_channels)),
+                    room, 0, 2, 1, &link);
         if (got == OV_HOLE) continue;  // a lost page: the decoder resynchronises on the next one
         if (got < 0) Fail(impl.name, "damaged audio data (" + Problem(static_cast<int>(got)) + ")");
         if (got == 0) break;
         done += static_cast<std::size_t>(got) / frameBytes;
         impl.decoded += got / static_cast<long>(frameBytes);
         if (impl.decoded > MaxFrames(_frequency))
-            Fail(impl.name, "decodes to more than the " + std::to_string(kMaxSeconds) + " seconds a sound may last");
+            Fail(impl.name,
+                 "decodes to more than the " + std::to_string(kMaxSeconds) + " seconds a sound may last");
     }
     return done;
 }
@@ -144,11 +160,13 @@ DecodedAudio AudioDecoder::DecodeOgg(const std::string& name, const std::vector<
     out.frequency = stream.Frequency();
     const auto channels = static_cast<std::size_t>(out.channels);
     // The declared length is only a hint: reserve no more than the bytes could hold.
-    out.data.reserve(std::min<std::size_t>(static_cast<std::size_t>(stream.Frames()), bytes.size() * 32) * channels);
+    out.data.reserve(std::min<std::size_t>(static_cast<std::size_t>(stream.Frames()), bytes.size() * 32) *
+                     channels);
     std::vector<std::int16_t> block(4096 * channels);
     std::size_t frames = 0;
     while (const std::size_t got = stream.Read(block.data(), 4096)) {
-        out.data.insert(out.data.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got * channels));
+        out.data.insert(out.data.end(), block.begin(),
+                        block.begin() + static_cast<std::ptrdiff_t>(got * channels));
         frames += got;
     }
     if (frames == 0) Fail(name, "the Ogg Vorbis stream holds no samples");

@@ -12,13 +12,23 @@ int s_sleepTimeout = Application::SystemSetting;
 constexpr std::int64_t kUnixEpochSeconds = 62135596800LL;
 }  // namespace
 
-void Application::Quit() { s_quitting = true; }
-bool Application::IsQuitting() { return s_quitting; }
-void Application::ResetQuit() { s_quitting = false; }
+void Application::Quit() {
+    s_quitting = true;
+}
+bool Application::IsQuitting() {
+    return s_quitting;
+}
+void Application::ResetQuit() {
+    s_quitting = false;
+}
 
-std::string Application::Version() { return kVersionString; }
+std::string Application::Version() {
+    return kVersionString;
+}
 
-int Application::SleepTimeout() { return s_sleepTimeout; }
+int Application::SleepTimeout() {
+    return s_sleepTimeout;
+}
 
 void Application::SetSleepTimeout(int timeout) {
     s_sleepTimeout = timeout;
@@ -33,10 +43,13 @@ void Application::ApplySleepTimeout() {
         SDL_EnableScreenSaver();
 }
 
-std::chrono::system_clock::time_point Application::UtcNow() { return std::chrono::system_clock::now(); }
+std::chrono::system_clock::time_point Application::UtcNow() {
+    return std::chrono::system_clock::now();
+}
 
 std::int64_t Application::UtcNowTicks() {
-    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(UtcNow().time_since_epoch()).count();
+    const auto since =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(UtcNow().time_since_epoch()).count();
     return kUnixEpochSeconds * 10'000'000LL + since / 100;
 }
 

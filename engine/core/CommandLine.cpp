@@ -14,7 +14,8 @@ T ParseNumber(const std::string& flag, const std::string& text) {
     T value{};
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) throw std::invalid_argument(flag + " expects a number, got '" + text + "'");
+    if (ec != std::errc() || ptr != end)
+        throw std::invalid_argument(flag + " expects a number, got '" + text + "'");
     return value;
 }
 
@@ -41,7 +42,8 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (flag == "--fixed-step") {
             options.fixedStep = ParseNumber<float>(flag, value());
             // Below a millisecond a second of play is thousands of frames: the splash alone would not end.
-            if (!std::isfinite(options.fixedStep) || options.fixedStep < kMinFixedStep || options.fixedStep > 1.0f)
+            if (!std::isfinite(options.fixedStep) || options.fixedStep < kMinFixedStep ||
+                options.fixedStep > 1.0f)
                 throw std::invalid_argument("--fixed-step expects seconds per frame, from 0.001 to 1");
         } else if (flag == "--seed") {
             options.seed = ParseNumber<std::uint64_t>(flag, value());
@@ -51,11 +53,13 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (flag == "--size") {
             const std::string& text = value();
             const auto cross = text.find_first_of("xX");
-            if (cross == std::string::npos) throw std::invalid_argument("--size expects WIDTHxHEIGHT, got '" + text + "'");
+            if (cross == std::string::npos)
+                throw std::invalid_argument("--size expects WIDTHxHEIGHT, got '" + text + "'");
             options.width = ParseNumber<int>(flag, text.substr(0, cross));
             options.height = ParseNumber<int>(flag, text.substr(cross + 1));
             if (options.width < 1 || options.height < 1 || options.width > 16384 || options.height > 16384)
-                throw std::invalid_argument("--size expects a width and height from 1 to 16384, got '" + text + "'");
+                throw std::invalid_argument("--size expects a width and height from 1 to 16384, got '" +
+                                            text + "'");
         } else if (flag == "--screenshot") {
             options.screenshot = value();
             if (options.screenshot.empty()) throw std::invalid_argument("--screenshot expects a file name");
@@ -89,7 +93,8 @@ std::string CommandLineUsage(const std::string& program) {
            "  --fixed-step S     advance time by S seconds per frame instead of the real clock\n"
            "  --seed N           seed the shared random source, to replay a run\n"
            "  --prefs DIR        keep preferences in DIR instead of $XDG_CONFIG_HOME/tessarin\n"
-           "  --size WxH         open the window at W x H pixels (default 1280x720, or what fits the display)\n"
+           "  --size WxH         open the window at W x H pixels (default 1280x720, or what fits the "
+           "display)\n"
            "  --screenshot FILE  write the last frame drawn to FILE as PNG\n"
            "  --autoplay         let the automatic player play (human pace; every frame with --fixed-step)\n"
            "  --fail-share S     with --autoplay: fail this share (0 to 1) of the levels on purpose\n"

@@ -18,7 +18,7 @@ struct CommandLineOptions {
     std::string prefsDirectory;  // empty: the default folder
     int width = 0;               // --size WxH; 0: the default window size
     int height = 0;
-    std::string screenshot;      // --screenshot FILE.png: the last frame drawn
+    std::string screenshot;  // --screenshot FILE.png: the last frame drawn
     // The automatic player and what it is asked to do.
     bool autoplay = false;
     double failShare = 0.0;  // share of levels it fails on purpose

@@ -46,7 +46,8 @@ class Gradient {
 public:
     enum class Mode { Blend, Fixed };
     Gradient() = default;
-    Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys, Mode mode = Mode::Blend);
+    Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys,
+             Mode mode = Mode::Blend);
     // Colour (rgb from the colour keys, a from the alpha keys) at t, clamped to 0..1.
     Color Evaluate(float time) const;
     const std::vector<GradientColorKey>& ColorKeys() const { return _colorKeys; }

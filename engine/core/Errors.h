@@ -9,7 +9,8 @@ namespace tessarin {
 
 class NullReferenceError : public std::runtime_error {
 public:
-    explicit NullReferenceError(const std::string& what = "Object reference not set to an instance of an object")
+    explicit NullReferenceError(
+        const std::string& what = "Object reference not set to an instance of an object")
         : std::runtime_error(what) {}
 };
 
@@ -28,8 +29,8 @@ public:
 class ArgumentOutOfRangeError : public std::out_of_range {
 public:
     ArgumentOutOfRangeError(std::string paramName, const std::string& value)
-        : std::out_of_range("Specified argument was out of the range of valid values (parameter '" + paramName +
-                            "', actual value " + value + ")"),
+        : std::out_of_range("Specified argument was out of the range of valid values (parameter '" +
+                            paramName + "', actual value " + value + ")"),
           _paramName(std::move(paramName)),
           _value(value) {}
     const std::string& ParamName() const { return _paramName; }

@@ -45,9 +45,12 @@ LoopState& L() {
 
 const char* StageName(FrameStage stage) {
     switch (stage) {
-        case FrameStage::Input: return "input";
-        case FrameStage::Render: return "render";
-        case FrameStage::AfterFrame: return "after-frame";
+        case FrameStage::Input:
+            return "input";
+        case FrameStage::Render:
+            return "render";
+        case FrameStage::AfterFrame:
+            return "after-frame";
     }
     return "?";
 }
@@ -97,12 +100,18 @@ void FrameLoop::RemoveHook(HookId id) {
     std::erase_if(L().hooks, [id](const Hook& hook) { return hook.id == id; });
 }
 
-void FrameLoop::SetFixedStep(float seconds) { L().fixedStep = std::max(0.0f, seconds); }
-float FrameLoop::FixedStep() { return L().fixedStep; }
+void FrameLoop::SetFixedStep(float seconds) {
+    L().fixedStep = std::max(0.0f, seconds);
+}
+float FrameLoop::FixedStep() {
+    return L().fixedStep;
+}
 
 void FrameLoop::RunFrame() {
     using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); };
+    const auto seconds = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
     const auto start = Clock::now();
     Time::Advance(NextDelta());
     SceneManager::ProcessLoads();
@@ -124,8 +133,12 @@ void FrameLoop::RunFrame() {
                    seconds(renderDone, Clock::now())};
 }
 
-void FrameLoop::SetFrameInterval(double seconds) { L().frameInterval = std::max(0.0, seconds); }
-double FrameLoop::FrameInterval() { return L().frameInterval; }
+void FrameLoop::SetFrameInterval(double seconds) {
+    L().frameInterval = std::max(0.0, seconds);
+}
+double FrameLoop::FrameInterval() {
+    return L().frameInterval;
+}
 
 namespace {
 
@@ -146,7 +159,9 @@ void WaitForNextFrame() {
 }
 
 }  // namespace
-const FrameTimings& FrameLoop::LastFrameTimings() { return L().timings; }
+const FrameTimings& FrameLoop::LastFrameTimings() {
+    return L().timings;
+}
 
 void FrameLoop::Run(std::int64_t frames) {
     L().nextFrame = std::chrono::steady_clock::now();

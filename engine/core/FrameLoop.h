@@ -1,7 +1,8 @@
 #pragma once
 // The frame loop. Each frame runs, in order:
-//   time advance, scene loads, trigger contacts, input events and pointer callbacks, Input hooks, Start and Update, due frame tasks,
-//   LateUpdate, Render hooks, end-of-frame tasks, destruction queued with Destroy, AfterFrame hooks.
+//   time advance, scene loads, trigger contacts, input events and pointer callbacks, Input hooks, Start and
+//   Update, due frame tasks, LateUpdate, Render hooks, end-of-frame tasks, destruction queued with Destroy,
+//   AfterFrame hooks.
 // Subsystems join through stage hooks: the interface's event system at Input, the window's drawing
 // and present at Render; the development tools read the finished frame at AfterFrame, and the
 // events they push are read at the next frame's input. ARCHITECTURE.md describes each stage.

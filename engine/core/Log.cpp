@@ -2,8 +2,8 @@
 
 #include <cxxabi.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -37,7 +37,8 @@ bool IsPowerOfTen(std::uint64_t n) {
 
 void Store(LogLevel level, const std::string& message) {
     auto& state = State();
-    if (state.entries.size() >= kMaxEntries) state.entries.erase(state.entries.begin(), state.entries.begin() + kMaxEntries / 2);
+    if (state.entries.size() >= kMaxEntries)
+        state.entries.erase(state.entries.begin(), state.entries.begin() + kMaxEntries / 2);
     state.entries.push_back({level, message});
     if (!state.echo) return;
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
@@ -59,15 +60,24 @@ void Write(LogLevel level, const std::string& message) {
 
 }  // namespace
 
-void Log::Info(const std::string& message) { Write(LogLevel::Info, message); }
-void Log::Warning(const std::string& message) { Write(LogLevel::Warning, message); }
-void Log::Error(const std::string& message) { Write(LogLevel::Error, message); }
+void Log::Info(const std::string& message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(const std::string& message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(const std::string& message) {
+    Write(LogLevel::Error, message);
+}
 
-std::string Log::TypeName(const std::exception& failure) { return Demangle(typeid(failure).name()); }
+std::string Log::TypeName(const std::exception& failure) {
+    return Demangle(typeid(failure).name());
+}
 
 std::string Log::Demangle(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     // The namespace adds nothing for a reader of the log.
     if (name.rfind("tessarin::", 0) == 0) name.erase(0, 10);
@@ -78,9 +88,13 @@ void Log::Exception(const std::exception& failure, const std::string& context) {
     Error(TypeName(failure) + ": " + failure.what() + " (" + context + ")");
 }
 
-void Log::UnknownException(const std::string& context) { Error("unknown failure (" + context + ")"); }
+void Log::UnknownException(const std::string& context) {
+    Error("unknown failure (" + context + ")");
+}
 
-const std::vector<LogEntry>& Log::Entries() { return State().entries; }
+const std::vector<LogEntry>& Log::Entries() {
+    return State().entries;
+}
 
 std::vector<std::string> Log::Errors() {
     std::vector<std::string> errors;
@@ -99,6 +113,8 @@ void Log::Clear() {
     State().entries.clear();
     State().seen.clear();
 }
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
 
 }  // namespace tessarin

@@ -27,14 +27,18 @@ RandomSource& DefaultSource() {
 
 RandomSource* Random::s_current = nullptr;
 
-RandomSource::RandomSource(std::uint64_t seed) { Seed(seed); }
+RandomSource::RandomSource(std::uint64_t seed) {
+    Seed(seed);
+}
 RandomSource::RandomSource() : RandomSource(EntropySeed()) {}
 
 void RandomSource::Seed(std::uint64_t seed) {
     for (auto& word : _state) word = SplitMix(seed);
 }
 
-std::uint64_t RandomSource::Next() { return PlainNext(); }
+std::uint64_t RandomSource::Next() {
+    return PlainNext();
+}
 
 int RandomSource::Range(int a, int b) {
     return RangeOf(a, b, [this] { return Next(); });
@@ -55,16 +59,24 @@ Key128 RandomSource::NewKey() {
     return {hi, Next()};
 }
 
-RandomSource& Random::Source() { return s_current ? *s_current : DefaultSource(); }
+RandomSource& Random::Source() {
+    return s_current ? *s_current : DefaultSource();
+}
 
 RandomSource* Random::PlainSource() {
     RandomSource& source = Source();
     return typeid(source) == typeid(RandomSource) ? &source : nullptr;
 }
 
-void Random::Seed(std::uint64_t seed) { DefaultSource().Seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+    DefaultSource().Seed(seed);
+}
 
-Random::ScopedSource::ScopedSource(RandomSource& source) : _previous(s_current) { s_current = &source; }
-Random::ScopedSource::~ScopedSource() { s_current = _previous; }
+Random::ScopedSource::ScopedSource(RandomSource& source) : _previous(s_current) {
+    s_current = &source;
+}
+Random::ScopedSource::~ScopedSource() {
+    s_current = _previous;
+}
 
 }  // namespace tessarin

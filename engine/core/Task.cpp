@@ -99,10 +99,14 @@ void Sweep() {
 bool IsDue(const TaskState& state, std::int64_t frame) {
     if (state.finished || state.stopRequested || state.issuedFrame >= frame) return false;
     switch (state.wait) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameSeconds: return Time::GameTime() >= state.until;
-        case WaitKind::RealSeconds: return Time::UnscaledTime() >= state.until;
-        default: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameSeconds:
+            return Time::GameTime() >= state.until;
+        case WaitKind::RealSeconds:
+            return Time::UnscaledTime() >= state.until;
+        default:
+            return false;
     }
 }
 
@@ -158,8 +162,12 @@ void WaitSeconds::await_suspend(std::coroutine_handle<> handle) const {
 void WaitRealSeconds::await_suspend(std::coroutine_handle<> handle) const {
     SetWait(handle, WaitKind::RealSeconds, Time::UnscaledTime() + seconds);
 }
-void NextFrame::await_suspend(std::coroutine_handle<> handle) const { SetWait(handle, WaitKind::NextFrame, 0.0); }
-void EndOfFrame::await_suspend(std::coroutine_handle<> handle) const { SetWait(handle, WaitKind::EndOfFrame, 0.0); }
+void NextFrame::await_suspend(std::coroutine_handle<> handle) const {
+    SetWait(handle, WaitKind::NextFrame, 0.0);
+}
+void EndOfFrame::await_suspend(std::coroutine_handle<> handle) const {
+    SetWait(handle, WaitKind::EndOfFrame, 0.0);
+}
 
 TaskId TaskScheduler::Start(Task task, Component* owner, const char* label) {
     Task::Handle root = task.Release();
@@ -224,4 +232,3 @@ void TaskScheduler::Clear() {
 }
 
 }  // namespace tessarin
-

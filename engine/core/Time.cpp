@@ -7,7 +7,8 @@
 namespace tessarin {
 
 void Time::SetTimeScale(float scale) {
-    if (!(scale >= 0.0f) || !std::isfinite(scale)) throw ArgumentOutOfRangeError("scale", std::to_string(scale));
+    if (!(scale >= 0.0f) || !std::isfinite(scale))
+        throw ArgumentOutOfRangeError("scale", std::to_string(scale));
     s_timeScale = scale;
 }
 

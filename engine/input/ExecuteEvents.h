@@ -26,7 +26,8 @@ public:
             try {
                 call(*handler);
             } catch (const std::exception& failure) {
-                Log::Exception(failure, std::string(what) + " of " + component->TypeName() + " on '" + target->Name() + "'");
+                Log::Exception(failure, std::string(what) + " of " + component->TypeName() + " on '" +
+                                            target->Name() + "'");
             } catch (...) {
                 Log::UnknownException(what);
             }

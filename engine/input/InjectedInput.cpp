@@ -19,7 +19,8 @@ void Post(SDL_Event& event) {
 
 void Pointer(PointerKind kind, Uint32 mouseType, Uint32 fingerType, glm::vec2 at) {
     const glm::ivec2 screen = Input::ScreenSize();
-    const float width = static_cast<float>(std::max(1, screen.x)), height = static_cast<float>(std::max(1, screen.y));
+    const float width = static_cast<float>(std::max(1, screen.x)),
+                height = static_cast<float>(std::max(1, screen.y));
     SDL_Event e{};
     if (kind == PointerKind::Finger) {
         e.type = fingerType;
@@ -54,10 +55,20 @@ void Key(Uint32 type, std::int32_t key) {
 
 }  // namespace
 
-void InjectedInput::PointerMove(PointerKind kind, glm::vec2 at) { Pointer(kind, SDL_MOUSEMOTION, SDL_FINGERMOTION, at); }
-void InjectedInput::PointerDown(PointerKind kind, glm::vec2 at) { Pointer(kind, SDL_MOUSEBUTTONDOWN, SDL_FINGERDOWN, at); }
-void InjectedInput::PointerUp(PointerKind kind, glm::vec2 at) { Pointer(kind, SDL_MOUSEBUTTONUP, SDL_FINGERUP, at); }
-void InjectedInput::KeyDown(std::int32_t key) { Key(SDL_KEYDOWN, key); }
-void InjectedInput::KeyUp(std::int32_t key) { Key(SDL_KEYUP, key); }
+void InjectedInput::PointerMove(PointerKind kind, glm::vec2 at) {
+    Pointer(kind, SDL_MOUSEMOTION, SDL_FINGERMOTION, at);
+}
+void InjectedInput::PointerDown(PointerKind kind, glm::vec2 at) {
+    Pointer(kind, SDL_MOUSEBUTTONDOWN, SDL_FINGERDOWN, at);
+}
+void InjectedInput::PointerUp(PointerKind kind, glm::vec2 at) {
+    Pointer(kind, SDL_MOUSEBUTTONUP, SDL_FINGERUP, at);
+}
+void InjectedInput::KeyDown(std::int32_t key) {
+    Key(SDL_KEYDOWN, key);
+}
+void InjectedInput::KeyUp(std::int32_t key) {
+    Key(SDL_KEYUP, key);
+}
 
 }  // namespace tessarin

@@ -30,8 +30,8 @@ struct InputState {
     std::set<PadButton> pad, padDown;
     bool wentToBackground = false;
     std::vector<Touch> touches;
-    std::vector<PendingTouch> pending;        // parallel to touches
-    std::map<SDL_FingerID, int> fingerIds;    // SDL finger -> our small id
+    std::vector<PendingTouch> pending;      // parallel to touches
+    std::map<SDL_FingerID, int> fingerIds;  // SDL finger -> our small id
     glm::ivec2 screen{1280, 720};
     std::vector<SDL_Event> queued;  // fed between frames, applied at the next input stage
     std::function<void()> pump;
@@ -50,33 +50,53 @@ std::map<SDL_JoystickID, SDL_GameController*>& Controllers() {
 
 std::optional<PadButton> PadButtonOf(std::uint8_t button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
-        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
-        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
-        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
-        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
+        default:
+            return std::nullopt;
     }
 }
 
 // The key a pad button stands in for, or 0.
 std::int32_t KeyOf(PadButton button) {
     switch (button) {
-        case PadButton::DpadUp: return SDLK_UP;
-        case PadButton::DpadDown: return SDLK_DOWN;
-        case PadButton::DpadLeft: return SDLK_LEFT;
-        case PadButton::DpadRight: return SDLK_RIGHT;
-        case PadButton::A: return SDLK_RETURN;
+        case PadButton::DpadUp:
+            return SDLK_UP;
+        case PadButton::DpadDown:
+            return SDLK_DOWN;
+        case PadButton::DpadLeft:
+            return SDLK_LEFT;
+        case PadButton::DpadRight:
+            return SDLK_RIGHT;
+        case PadButton::A:
+            return SDLK_RETURN;
         case PadButton::B:
-        case PadButton::Start: return SDLK_ESCAPE;
-        default: return 0;
+        case PadButton::Start:
+            return SDLK_ESCAPE;
+        default:
+            return 0;
     }
 }
 
@@ -96,7 +116,8 @@ void ControllerAdded(int deviceIndex) {
     if (Controllers().count(id) != 0) return;
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (!controller) {
-        Log::Warning(std::string("cannot open game controller ") + std::to_string(deviceIndex) + ": " + SDL_GetError());
+        Log::Warning(std::string("cannot open game controller ") + std::to_string(deviceIndex) + ": " +
+                     SDL_GetError());
         return;
     }
     Controllers()[id] = controller;
@@ -118,10 +139,14 @@ void ControllerRemoved(SDL_JoystickID id) {
 
 int ButtonIndex(std::uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -142,7 +167,8 @@ glm::vec2 WindowToPixels(std::uint32_t windowId, float x, float y) {
 
 glm::vec2 NormalizedToPixels(std::uint32_t windowId, float x, float y) {
     glm::ivec2 size = S().screen;
-    if (SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr) SDL_GL_GetDrawableSize(window, &size.x, &size.y);
+    if (SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr)
+        SDL_GL_GetDrawableSize(window, &size.x, &size.y);
     return {x * static_cast<float>(size.x), (1.0f - y) * static_cast<float>(size.y)};
 }
 
@@ -156,7 +182,8 @@ int FindTouch(SDL_FingerID finger) {
 
 int LowestFreeFingerId() {
     for (int id = 0;; ++id) {
-        const bool used = std::any_of(S().touches.begin(), S().touches.end(), [id](const Touch& t) { return t.fingerId == id; });
+        const bool used = std::any_of(S().touches.begin(), S().touches.end(),
+                                      [id](const Touch& t) { return t.fingerId == id; });
         if (!used) return id;
     }
 }
@@ -173,7 +200,8 @@ void BeginFrame() {
     for (std::size_t i = s.touches.size(); i-- > 0;) {
         const TouchPhase phase = s.touches[i].phase;
         if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) {
-            std::erase_if(s.fingerIds, [&](const auto& entry) { return entry.second == s.touches[i].fingerId; });
+            std::erase_if(s.fingerIds,
+                          [&](const auto& entry) { return entry.second == s.touches[i].fingerId; });
             s.touches.erase(s.touches.begin() + static_cast<std::ptrdiff_t>(i));
             s.pending.erase(s.pending.begin() + static_cast<std::ptrdiff_t>(i));
         }
@@ -230,45 +258,75 @@ void FingerUp(const SDL_TouchFingerEvent& e) {
 
 }  // namespace
 
-glm::vec2 Input::MousePosition() { return S().mouse; }
-bool Input::MousePresent() { return S().mousePresent; }
+glm::vec2 Input::MousePosition() {
+    return S().mouse;
+}
+bool Input::MousePresent() {
+    return S().mousePresent;
+}
 
-bool Input::GetMouseButton(int button) { return button >= 0 && button < 3 && S().buttons[static_cast<std::size_t>(button)]; }
+bool Input::GetMouseButton(int button) {
+    return button >= 0 && button < 3 && S().buttons[static_cast<std::size_t>(button)];
+}
 bool Input::GetMouseButtonDown(int button) {
     return button >= 0 && button < 3 && S().buttonsDown[static_cast<std::size_t>(button)];
 }
-bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < 3 && S().buttonsUp[static_cast<std::size_t>(button)]; }
+bool Input::GetMouseButtonUp(int button) {
+    return button >= 0 && button < 3 && S().buttonsUp[static_cast<std::size_t>(button)];
+}
 
-int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(S().touches.size());
+}
 
 const Touch& Input::GetTouch(int index) {
-    if (index < 0 || index >= TouchCount()) throw IndexOutOfRangeError("touch " + std::to_string(index) + " of " + std::to_string(TouchCount()));
+    if (index < 0 || index >= TouchCount())
+        throw IndexOutOfRangeError("touch " + std::to_string(index) + " of " + std::to_string(TouchCount()));
     return S().touches[static_cast<std::size_t>(index)];
 }
 
-const std::vector<Touch>& Input::Touches() { return S().touches; }
+const std::vector<Touch>& Input::Touches() {
+    return S().touches;
+}
 
-bool Input::GetKey(std::int32_t key) { return S().keys.count(key) != 0; }
-bool Input::GetKeyDown(std::int32_t key) { return S().keysDown.count(key) != 0; }
-bool Input::GetKeyUp(std::int32_t key) { return S().keysUp.count(key) != 0; }
+bool Input::GetKey(std::int32_t key) {
+    return S().keys.count(key) != 0;
+}
+bool Input::GetKeyDown(std::int32_t key) {
+    return S().keysDown.count(key) != 0;
+}
+bool Input::GetKeyUp(std::int32_t key) {
+    return S().keysUp.count(key) != 0;
+}
 
-bool Input::UseKeyDown(std::int32_t key) { return S().keysDown.erase(key) != 0; }
+bool Input::UseKeyDown(std::int32_t key) {
+    return S().keysDown.erase(key) != 0;
+}
 
-bool Input::GetPadButton(PadButton button) { return S().pad.count(button) != 0; }
-bool Input::GetPadButtonDown(PadButton button) { return S().padDown.count(button) != 0; }
+bool Input::GetPadButton(PadButton button) {
+    return S().pad.count(button) != 0;
+}
+bool Input::GetPadButtonDown(PadButton button) {
+    return S().padDown.count(button) != 0;
+}
 
 void Input::CloseControllers() {
     for (const auto& [id, controller] : Controllers()) SDL_GameControllerClose(controller);
     Controllers().clear();
 }
 
-void Input::SetScreenSize(glm::ivec2 pixels) { S().screen = pixels; }
-glm::ivec2 Input::ScreenSize() { return S().screen; }
+void Input::SetScreenSize(glm::ivec2 pixels) {
+    S().screen = pixels;
+}
+glm::ivec2 Input::ScreenSize() {
+    return S().screen;
+}
 
 void Input::Update() {
     BeginFrame();
     // Events that name no window are measured against the window being drawn.
-    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(window, &S().screen.x, &S().screen.y);
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+        SDL_GL_GetDrawableSize(window, &S().screen.x, &S().screen.y);
     if (S().pump) {
         S().pump();
     } else if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
@@ -280,17 +338,24 @@ void Input::Update() {
     for (const SDL_Event& event : events) Apply(event);
 }
 
-void Input::HandleEvent(const SDL_Event& event) { S().queued.push_back(event); }
+void Input::HandleEvent(const SDL_Event& event) {
+    S().queued.push_back(event);
+}
 
-void Input::SetEventPump(std::function<void()> pump) { S().pump = std::move(pump); }
+void Input::SetEventPump(std::function<void()> pump) {
+    S().pump = std::move(pump);
+}
 
 void Input::Apply(const SDL_Event& event) {
     auto& s = S();
     switch (event.type) {
-        case SDL_QUIT: Application::Quit(); break;
+        case SDL_QUIT:
+            Application::Quit();
+            break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as touches
-            s.mouse = WindowToPixels(event.motion.windowID, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            s.mouse = WindowToPixels(event.motion.windowID, static_cast<float>(event.motion.x),
+                                     static_cast<float>(event.motion.y));
             s.mousePresent = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -298,7 +363,8 @@ void Input::Apply(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
             const int index = ButtonIndex(event.button.button);
             if (index < 0) break;
-            s.mouse = WindowToPixels(event.button.windowID, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            s.mouse = WindowToPixels(event.button.windowID, static_cast<float>(event.button.x),
+                                     static_cast<float>(event.button.y));
             s.mousePresent = true;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             if (s.buttons[static_cast<std::size_t>(index)] == down) break;
@@ -306,14 +372,22 @@ void Input::Apply(const SDL_Event& event) {
             (down ? s.buttonsDown : s.buttonsUp)[static_cast<std::size_t>(index)] = true;
             break;
         }
-        case SDL_FINGERDOWN: FingerDown(event.tfinger); break;
-        case SDL_FINGERMOTION: FingerMotion(event.tfinger); break;
-        case SDL_FINGERUP: FingerUp(event.tfinger); break;
+        case SDL_FINGERDOWN:
+            FingerDown(event.tfinger);
+            break;
+        case SDL_FINGERMOTION:
+            FingerMotion(event.tfinger);
+            break;
+        case SDL_FINGERUP:
+            FingerUp(event.tfinger);
+            break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
             KeyDown(event.key.keysym.sym);
             break;
-        case SDL_KEYUP: KeyUp(event.key.keysym.sym); break;
+        case SDL_KEYUP:
+            KeyUp(event.key.keysym.sym);
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const auto button = PadButtonOf(event.cbutton.button);
@@ -331,11 +405,16 @@ void Input::Apply(const SDL_Event& event) {
             }
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED: ControllerAdded(event.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: ControllerRemoved(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            ControllerAdded(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ControllerRemoved(event.cdevice.which);
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                 event.window.event == SDL_WINDOWEVENT_HIDDEN)
                 s.wentToBackground = true;
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
@@ -347,11 +426,14 @@ void Input::Apply(const SDL_Event& event) {
                     }
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
-bool Input::WentToBackground() { return S().wentToBackground; }
+bool Input::WentToBackground() {
+    return S().wentToBackground;
+}
 
 void Input::CancelAll() {
     auto& s = S();

@@ -15,7 +15,20 @@ namespace tessarin {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // A game controller's buttons, by their place on the pad (SDL's game controller layout).
-enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight };
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight
+};
 
 struct Touch {
     int fingerId = 0;  // small, stable while the finger is down

@@ -35,7 +35,8 @@ SystemState& S() {
 // The object on the pointer's path (the hit one or a parent) with a handler of type H.
 template <typename H>
 GameObject* HandlerObject(GameObject* start) {
-    for (GameObject* at = start; at; at = at->GetTransform().Parent() ? &at->GetTransform().Parent()->Owner() : nullptr)
+    for (GameObject* at = start; at;
+         at = at->GetTransform().Parent() ? &at->GetTransform().Parent()->Owner() : nullptr)
         for (const auto& component : at->Components())
             if (component && component->IsActiveAndEnabled() && dynamic_cast<H*>(component.get())) return at;
     return nullptr;
@@ -87,10 +88,12 @@ void Release(Pointer& pointer, glm::vec2 position, bool cancelled) {
     GameObject* over = data.pointerCurrentRaycast ? data.pointerCurrentRaycast->object.Get() : nullptr;
     if (!cancelled && data.eligibleForClick && data.pointerPress &&
         HandlerObject<IPointerClickHandler>(over) == data.pointerPress.Get())
-        Execute<IPointerClickHandler>(data.pointerPress, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        Execute<IPointerClickHandler>(data.pointerPress,
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     // A drag always gets its end, even when the pointer was cancelled, so
     // nothing is left half way.
-    if (data.dragging) Execute<IEndDragHandler>(data.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    if (data.dragging)
+        Execute<IEndDragHandler>(data.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     pointer.pressed = false;
     data.dragging = false;
     data.eligibleForClick = false;
@@ -147,11 +150,19 @@ void PointerEventSystem::SetSceneRaycaster(Raycaster raycaster) {
     S().scene = raycaster ? std::move(raycaster) : Raycaster(RaycastFromMainCamera);
 }
 
-std::uint32_t PointerEventSystem::SceneEventMask() { return S().sceneEventMask; }
-void PointerEventSystem::SetSceneEventMask(std::uint32_t layers) { S().sceneEventMask = layers; }
+std::uint32_t PointerEventSystem::SceneEventMask() {
+    return S().sceneEventMask;
+}
+void PointerEventSystem::SetSceneEventMask(std::uint32_t layers) {
+    S().sceneEventMask = layers;
+}
 
-float PointerEventSystem::DragThreshold() { return S().dragThreshold; }
-void PointerEventSystem::SetDragThreshold(float pixels) { S().dragThreshold = pixels; }
+float PointerEventSystem::DragThreshold() {
+    return S().dragThreshold;
+}
+void PointerEventSystem::SetDragThreshold(float pixels) {
+    S().dragThreshold = pixels;
+}
 
 std::optional<RaycastHit> PointerEventSystem::RaycastAt(glm::vec2 screenPoint) {
     const auto raycasters = S().interface;  // a raycaster may add or remove others

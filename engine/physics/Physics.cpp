@@ -71,18 +71,28 @@ bool Usable(const BoxCollider& collider, std::uint32_t mask) {
 
 }  // namespace
 
-glm::vec3 BoxCollider::WorldCenter() const { return const_cast<BoxCollider*>(this)->GetTransform().TransformPoint(Center); }
+glm::vec3 BoxCollider::WorldCenter() const {
+    return const_cast<BoxCollider*>(this)->GetTransform().TransformPoint(Center);
+}
 
-void BoxCollider::OnEnable() { Physics::Register(this); }
-void BoxCollider::OnDisable() { Physics::Unregister(this); }
+void BoxCollider::OnEnable() {
+    Physics::Register(this);
+}
+void BoxCollider::OnDisable() {
+    Physics::Unregister(this);
+}
 
 void Physics::Register(BoxCollider* collider) {
     Colliders().push_back(collider);
 }
 
-void Physics::Unregister(BoxCollider* collider) { std::erase(Colliders(), collider); }
+void Physics::Unregister(BoxCollider* collider) {
+    std::erase(Colliders(), collider);
+}
 
-std::size_t Physics::ColliderCount() { return Colliders().size(); }
+std::size_t Physics::ColliderCount() {
+    return Colliders().size();
+}
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
     std::vector<RaycastHit> hits;
@@ -94,9 +104,11 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, s
         if (collider->IsTrigger || !Usable(*collider, layerMask)) continue;
         const auto hit = Intersect(unit, BoxOf(*collider));
         if (!hit || hit->first > maxDistance) continue;
-        hits.push_back({collider, &collider->Owner(), unit.Origin + unit.Direction * hit->first, hit->second, hit->first});
+        hits.push_back({collider, &collider->Owner(), unit.Origin + unit.Direction * hit->first, hit->second,
+                        hit->first});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 
@@ -142,7 +154,8 @@ void Physics::ReportTriggerContacts() {
                 try {
                     hears->OnTriggerStay(*other);
                 } catch (const std::exception& failure) {
-                    Log::Exception(failure, "OnTriggerStay of " + listener->TypeName() + " on '" + trigger->Owner().Name() + "'");
+                    Log::Exception(failure, "OnTriggerStay of " + listener->TypeName() + " on '" +
+                                                trigger->Owner().Name() + "'");
                 }
                 if (!trigger || !other) break;
             }

@@ -29,9 +29,11 @@ public:
 
     // The nearest solid collider hit on an active, enabled collider whose
     // object's layer is in the mask; rays starting inside a box hit it at 0.
-    static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
+    static std::optional<RaycastHit> Raycast(const Ray& ray,
+                                             float maxDistance = std::numeric_limits<float>::infinity(),
                                              std::uint32_t layerMask = AllLayers);
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray,
+                                              float maxDistance = std::numeric_limits<float>::infinity(),
                                               std::uint32_t layerMask = AllLayers);
     // Whether two colliders' boxes overlap (separating axis test).
     static bool Overlaps(const BoxCollider& a, const BoxCollider& b);

@@ -33,7 +33,9 @@ StoreState& State() {
     return state;
 }
 
-[[noreturn]] void ThrowErrno(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
+[[noreturn]] void ThrowErrno(const std::string& what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
 
 void WriteAll(int fd, const std::string& contents, const std::string& name) {
     const char* data = contents.data();
@@ -115,8 +117,8 @@ void Load() {
     for (const auto& problem : dropped) list += (list.empty() ? "" : "; ") + problem;
     try {
         const auto aside = KeepAside(file, false);
-        Log::Warning("preferences file " + file.string() + ": dropped " + list + "; the other settings are kept; a copy of the file is " +
-                     aside.string());
+        Log::Warning("preferences file " + file.string() + ": dropped " + list +
+                     "; the other settings are kept; a copy of the file is " + aside.string());
     } catch (const std::exception& copyFailure) {
         Log::Warning("preferences file " + file.string() + ": dropped " + list +
                      "; the other settings are kept; no copy could be made (" + copyFailure.what() + ")");
@@ -154,14 +156,16 @@ void WriteFileAtomically(const std::filesystem::path& file, const std::string& c
 }
 
 std::filesystem::path Preferences::DefaultDirectory() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME");
+        xdg && *xdg && std::filesystem::path(xdg).is_absolute())
         return std::filesystem::path(xdg) / "tessarin";
     std::error_code ec;
     const char* home = std::getenv("HOME");
     if (home && *home && std::filesystem::path(home).is_absolute() && std::filesystem::is_directory(home, ec))
         return std::filesystem::path(home) / ".config" / "tessarin";
     // No home to keep them in (and none is made up): said once, with the place used instead.
-    const std::string why = !home || !*home ? "HOME is not set" : "HOME (" + std::string(home) + ") is not a folder";
+    const std::string why =
+        !home || !*home ? "HOME is not set" : "HOME (" + std::string(home) + ") is not a folder";
     std::filesystem::path fallback;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     if (!ec && std::filesystem::is_directory(here, ec))
@@ -192,9 +196,13 @@ void Preferences::Save() {
     if (State().open && State().unsaved) Write();
 }
 
-bool Preferences::IsOpen() { return State().open; }
+bool Preferences::IsOpen() {
+    return State().open;
+}
 
-std::filesystem::path Preferences::FilePath() { return State().directory / kFileName; }
+std::filesystem::path Preferences::FilePath() {
+    return State().directory / kFileName;
+}
 
 Preferences::Values& Preferences::Store() {
     EnsureOpen();
@@ -222,17 +230,24 @@ std::string Preferences::GetString(const std::string& key, const std::string& fa
     return std::get<std::string>(it->second);
 }
 
-void Preferences::SetInt(const std::string& key, int value) { Set(key, value); }
+void Preferences::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
 
 void Preferences::SetFloat(const std::string& key, float value, Saving saving) {
     // JSON has no NaN or infinity; such a value could never be read back.
-    if (!std::isfinite(value)) throw std::invalid_argument("preference '" + key + "' must be a finite number");
+    if (!std::isfinite(value))
+        throw std::invalid_argument("preference '" + key + "' must be a finite number");
     Set(key, value, saving);
 }
 
-void Preferences::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void Preferences::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
 
-bool Preferences::HasKey(const std::string& key) { return Store().count(key) != 0; }
+bool Preferences::HasKey(const std::string& key) {
+    return Store().count(key) != 0;
+}
 
 void Preferences::DeleteKey(const std::string& key) {
     if (Store().erase(key) != 0) Write();
@@ -261,7 +276,8 @@ void Preferences::Write() {
         state.writeFailureReported = false;
     } catch (const std::exception& failure) {
         // The values stay in memory; the next change tries again.
-        if (!state.writeFailureReported) Log::Error(std::string("preferences could not be saved: ") + failure.what());
+        if (!state.writeFailureReported)
+            Log::Error(std::string("preferences could not be saved: ") + failure.what());
         state.writeFailureReported = true;
     }
 }
@@ -294,7 +310,8 @@ Preferences::Values Preferences::ParseEntries(const std::string& text, std::vect
         if (type == "int" && value.is_number_integer()) {
             // Beyond 64 bits the parser keeps an unsigned or a double; either way out of range.
             const bool fits = value.is_number_unsigned() ? value.get<unsigned long long>() <= INT32_MAX
-                                                         : value.get<long long>() >= INT32_MIN && value.get<long long>() <= INT32_MAX;
+                                                         : value.get<long long>() >= INT32_MIN &&
+                                                               value.get<long long>() <= INT32_MAX;
             if (!fits) {
                 dropped.push_back("entry '" + key + "' is out of range");
                 continue;

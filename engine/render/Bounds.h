@@ -15,7 +15,9 @@ struct Bounds {
     glm::vec3 Min() const { return Center - Extents; }
     glm::vec3 Max() const { return Center + Extents; }
     glm::vec3 Size() const { return Extents * 2.0f; }
-    void Encapsulate(const glm::vec3& point) { *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point)); }
+    void Encapsulate(const glm::vec3& point) {
+        *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point));
+    }
     void Encapsulate(const Bounds& other) {
         *this = FromMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));
     }

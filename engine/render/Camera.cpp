@@ -30,8 +30,12 @@ Camera::~Camera() {
     if (IsActiveAndEnabled()) Renderer::Unregister(this);
 }
 
-int Camera::PixelWidth() const { return TargetTexture ? TargetTexture->Width() : Window::Width(); }
-int Camera::PixelHeight() const { return TargetTexture ? TargetTexture->Height() : Window::Height(); }
+int Camera::PixelWidth() const {
+    return TargetTexture ? TargetTexture->Width() : Window::Width();
+}
+int Camera::PixelHeight() const {
+    return TargetTexture ? TargetTexture->Height() : Window::Height();
+}
 
 float Camera::Aspect() const {
     if (_aspect) return *_aspect;
@@ -42,7 +46,9 @@ void Camera::SetAspect(float aspect) {
     if (!(aspect > 0.0f)) throw ArgumentOutOfRangeError("aspect", std::to_string(aspect));
     _aspect = aspect;
 }
-void Camera::ResetAspect() { _aspect.reset(); }
+void Camera::ResetAspect() {
+    _aspect.reset();
+}
 
 glm::mat4 Camera::WorldToCameraMatrix() const {
     const Transform& t = GetTransform();
@@ -54,12 +60,14 @@ glm::mat4 Camera::WorldToCameraMatrix() const {
 glm::mat4 Camera::ProjectionMatrix() const {
     const float aspect = Aspect();
     if (Orthographic)
-        return glm::ortho(-OrthographicSize * aspect, OrthographicSize * aspect, -OrthographicSize, OrthographicSize,
-                          NearClipPlane, FarClipPlane);
+        return glm::ortho(-OrthographicSize * aspect, OrthographicSize * aspect, -OrthographicSize,
+                          OrthographicSize, NearClipPlane, FarClipPlane);
     return glm::perspective(glm::radians(FieldOfView), aspect, NearClipPlane, FarClipPlane);
 }
 
-void Camera::Render() { Renderer::RenderCamera(*this); }
+void Camera::Render() {
+    Renderer::RenderCamera(*this);
+}
 
 namespace {
 // Half extents of the view at unit distance (perspective) or in total (orthographic).
@@ -74,7 +82,8 @@ glm::vec2 HalfExtents(const Camera& camera) {
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& point) const {
     const glm::vec2 ndc(point.x * 2.0f - 1.0f, point.y * 2.0f - 1.0f);
     const glm::vec2 half = HalfExtents(*this);
-    const glm::vec3 local = Orthographic ? glm::vec3(ndc * half, point.z) : glm::vec3(ndc * half * point.z, point.z);
+    const glm::vec3 local =
+        Orthographic ? glm::vec3(ndc * half, point.z) : glm::vec3(ndc * half * point.z, point.z);
     const Transform& t = GetTransform();
     return t.Position() + t.Rotation() * local;
 }
@@ -95,7 +104,8 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& point) const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& point) const {
     const glm::vec3 viewport = WorldToViewportPoint(point);
-    return {viewport.x * static_cast<float>(PixelWidth()), viewport.y * static_cast<float>(PixelHeight()), viewport.z};
+    return {viewport.x * static_cast<float>(PixelWidth()), viewport.y * static_cast<float>(PixelHeight()),
+            viewport.z};
 }
 
 Ray Camera::ViewportPointToRay(const glm::vec2& point) const {
@@ -120,7 +130,9 @@ void Camera::RemoveCommandBuffer(CameraEvent event, const std::shared_ptr<Comman
     std::erase(it->second, buffer);
 }
 
-void Camera::RemoveCommandBuffers(CameraEvent event) { _buffers.erase(event); }
+void Camera::RemoveCommandBuffers(CameraEvent event) {
+    _buffers.erase(event);
+}
 
 std::vector<std::shared_ptr<CommandBuffer>> Camera::GetCommandBuffers(CameraEvent event) const {
     auto it = _buffers.find(event);
@@ -133,7 +145,11 @@ Ref<Camera> Camera::Main() {
     return nullptr;
 }
 
-void Camera::OnEnable() { Renderer::Register(this); }
-void Camera::OnDisable() { Renderer::Unregister(this); }
+void Camera::OnEnable() {
+    Renderer::Register(this);
+}
+void Camera::OnDisable() {
+    Renderer::Unregister(this);
+}
 
 }  // namespace tessarin

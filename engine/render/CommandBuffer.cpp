@@ -13,8 +13,8 @@ void CommandBuffer::ClearRenderTarget(bool clearDepth, bool clearColor, const Co
     _commands.emplace_back(ClearTarget{clearDepth, clearColor, background});
 }
 
-void CommandBuffer::DrawMesh(std::shared_ptr<Mesh> mesh, const glm::mat4& matrix, std::shared_ptr<Material> material,
-                             int subMesh, int pass) {
+void CommandBuffer::DrawMesh(std::shared_ptr<Mesh> mesh, const glm::mat4& matrix,
+                             std::shared_ptr<Material> material, int subMesh, int pass) {
     if (!mesh) throw NullReferenceError("command buffer '" + Name + "': DrawMesh without a mesh");
     if (!material) throw NullReferenceError("command buffer '" + Name + "': DrawMesh without a material");
     if (subMesh < 0) throw ArgumentOutOfRangeError("subMesh", std::to_string(subMesh));

@@ -54,7 +54,8 @@ public:
     };
     using Command = std::variant<SetTarget, ClearTarget, Draw>;
 
-    void SetRenderTarget(RenderTargetIdentifier target, RenderBufferLoadAction load = RenderBufferLoadAction::Load,
+    void SetRenderTarget(RenderTargetIdentifier target,
+                         RenderBufferLoadAction load = RenderBufferLoadAction::Load,
                          RenderBufferStoreAction store = RenderBufferStoreAction::Store);
     void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& background);
     // Throws NullReferenceError for a missing mesh or material, at recording time.

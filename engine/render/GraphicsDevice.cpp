@@ -11,7 +11,8 @@ namespace {
 std::uint64_t g_generation = 0;
 bool g_hasContext = false;
 
-std::shared_ptr<Texture2D> SolidTexture(const char* name, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+std::shared_ptr<Texture2D> SolidTexture(const char* name, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                        std::uint8_t a) {
     auto texture = std::make_shared<Texture2D>(1, 1);
     texture->Name = name;
     texture->SetPixels({r, g, b, a});
@@ -20,8 +21,12 @@ std::shared_ptr<Texture2D> SolidTexture(const char* name, std::uint8_t r, std::u
 
 }  // namespace
 
-bool GraphicsDevice::HasContext() { return g_hasContext; }
-std::uint64_t GraphicsDevice::Generation() { return g_generation; }
+bool GraphicsDevice::HasContext() {
+    return g_hasContext;
+}
+std::uint64_t GraphicsDevice::Generation() {
+    return g_generation;
+}
 bool GraphicsDevice::IsCurrent(std::uint64_t generation) {
     return g_hasContext && generation != 0 && generation == g_generation;
 }
@@ -31,7 +36,9 @@ void GraphicsDevice::ContextCreated() {
     g_hasContext = true;
 }
 
-void GraphicsDevice::ContextDestroyed() { g_hasContext = false; }
+void GraphicsDevice::ContextDestroyed() {
+    g_hasContext = false;
+}
 
 void GraphicsDevice::Finish() {
     if (g_hasContext) glFinish();

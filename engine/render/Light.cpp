@@ -10,9 +10,15 @@ Light::~Light() {
     if (IsActiveAndEnabled()) Renderer::Unregister(this);
 }
 
-glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
+glm::vec3 Light::Direction() const {
+    return GetTransform().Forward();
+}
 
-void Light::OnEnable() { Renderer::Register(this); }
-void Light::OnDisable() { Renderer::Unregister(this); }
+void Light::OnEnable() {
+    Renderer::Register(this);
+}
+void Light::OnDisable() {
+    Renderer::Unregister(this);
+}
 
 }  // namespace tessarin

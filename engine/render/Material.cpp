@@ -11,7 +11,9 @@ Material::Material(std::shared_ptr<Shader> shader) : _shader(std::move(shader)) 
     _colors["_Color"] = Color(1.0f);
 }
 
-std::shared_ptr<Material> Material::Clone() const { return std::make_shared<Material>(*this); }
+std::shared_ptr<Material> Material::Clone() const {
+    return std::make_shared<Material>(*this);
+}
 
 void Material::SetShader(std::shared_ptr<Shader> shader) {
     if (!shader) throw NullReferenceError("a material needs a shader");
@@ -22,13 +24,17 @@ Color Material::GetColor(const std::string& name) const {
     auto it = _colors.find(name);
     return it == _colors.end() ? Color(0.0f) : it->second;
 }
-void Material::SetColor(const std::string& name, const Color& color) { _colors[name] = color; }
+void Material::SetColor(const std::string& name, const Color& color) {
+    _colors[name] = color;
+}
 
 float Material::GetFloat(const std::string& name) const {
     auto it = _floats.find(name);
     return it == _floats.end() ? 0.0f : it->second;
 }
-void Material::SetFloat(const std::string& name, float value) { _floats[name] = value; }
+void Material::SetFloat(const std::string& name, float value) {
+    _floats[name] = value;
+}
 
 bool Material::HasProperty(const std::string& name) const {
     return _colors.count(name) || _floats.count(name) || _textures.count(name);

@@ -27,7 +27,9 @@ glm::vec4 PerpendicularTangent(const glm::vec3& normal) {
 
 }  // namespace
 
-Mesh::~Mesh() { ReleaseGpu(); }
+Mesh::~Mesh() {
+    ReleaseGpu();
+}
 
 void Mesh::RequireReadable() const {
     if (!_readable)
@@ -84,7 +86,8 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
     DropIfMismatched(_colors, _vertexCount);
     // Triangles that would reach past the new positions go too.
     for (auto& list : _subMeshes)
-        if (std::any_of(list.begin(), list.end(), [&](std::uint32_t i) { return i >= _vertexCount; })) list.clear();
+        if (std::any_of(list.begin(), list.end(), [&](std::uint32_t i) { return i >= _vertexCount; }))
+            list.clear();
     // Cameras leave out what their view cannot hold by these bounds: they follow the positions.
     RecalculateBounds();
     Changed();
@@ -92,11 +95,12 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
 
 namespace {
 template <typename T>
-void SetChannel(std::vector<T>& channel, std::vector<T> values, std::size_t vertexCount, const std::string& mesh,
-                const char* what) {
+void SetChannel(std::vector<T>& channel, std::vector<T> values, std::size_t vertexCount,
+                const std::string& mesh, const char* what) {
     if (!values.empty() && values.size() != vertexCount)
         throw ArgumentOutOfRangeError(what, std::to_string(values.size()) + " values for the " +
-                                                std::to_string(vertexCount) + " vertices of mesh '" + mesh + "'");
+                                                std::to_string(vertexCount) + " vertices of mesh '" + mesh +
+                                                "'");
     channel = std::move(values);
 }
 }  // namespace
@@ -131,7 +135,8 @@ void Mesh::SetSubMeshCount(int count) {
 
 const std::vector<std::uint32_t>& Mesh::GetTriangles(int subMesh) const {
     RequireReadable();
-    if (subMesh < 0 || subMesh >= SubMeshCount()) throw IndexOutOfRangeError("mesh '" + Name + "' has no sub-mesh " + std::to_string(subMesh));
+    if (subMesh < 0 || subMesh >= SubMeshCount())
+        throw IndexOutOfRangeError("mesh '" + Name + "' has no sub-mesh " + std::to_string(subMesh));
     return _subMeshes[static_cast<std::size_t>(subMesh)];
 }
 
@@ -153,12 +158,13 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> triangles, int subMesh, bool 
     RequireReadable();
     if (subMesh < 0) throw ArgumentOutOfRangeError("subMesh", std::to_string(subMesh));
     if (triangles.size() % 3 != 0)
-        throw ArgumentOutOfRangeError("triangles", std::to_string(triangles.size()) + " indices for mesh '" + Name +
-                                                       "' (not a multiple of 3)");
+        throw ArgumentOutOfRangeError("triangles", std::to_string(triangles.size()) + " indices for mesh '" +
+                                                       Name + "' (not a multiple of 3)");
     for (std::uint32_t index : triangles)
         if (index >= _vertexCount)
             throw ArgumentOutOfRangeError("triangles", "index " + std::to_string(index) + " for the " +
-                                                           std::to_string(_vertexCount) + " vertices of mesh '" + Name + "'");
+                                                           std::to_string(_vertexCount) +
+                                                           " vertices of mesh '" + Name + "'");
     if (subMesh >= SubMeshCount()) _subMeshes.resize(static_cast<std::size_t>(subMesh) + 1);
     _subMeshes[static_cast<std::size_t>(subMesh)] = std::move(triangles);
     if (calculateBounds) RecalculateBounds();
@@ -294,8 +300,22 @@ void Mesh::Upload() {
         const glm::vec2 uv = hasUv ? _uv[v] : glm::vec2(0.0f);
         const glm::vec4 t = hasTangents ? _tangents[v] : glm::vec4(1, 0, 0, 1);
         const glm::vec4 c = hasColors ? _colors[v] : glm::vec4(1.0f);
-        const float values[kFloatsPerVertex] = {_vertices[v].x, _vertices[v].y, _vertices[v].z, n.x, n.y, n.z, uv.x, uv.y,
-                                                t.x, t.y, t.z, t.w, c.r, c.g, c.b, c.a};
+        const float values[kFloatsPerVertex] = {_vertices[v].x,
+                                                _vertices[v].y,
+                                                _vertices[v].z,
+                                                n.x,
+                                                n.y,
+                                                n.z,
+                                                uv.x,
+                                                uv.y,
+                                                t.x,
+                                                t.y,
+                                                t.z,
+                                                t.w,
+                                                c.r,
+                                                c.g,
+                                                c.b,
+                                                c.a};
         std::copy(std::begin(values), std::end(values), out);
     }
     std::vector<std::uint32_t> indices;
@@ -314,10 +334,11 @@ void Mesh::Upload() {
     }
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     const int sizes[] = {3, 3, 2, 4, 4};
     std::size_t offset = 0;
@@ -336,7 +357,9 @@ bool Mesh::Bind() {
     Upload();
     if (_vao == 0 || _dirty) {
         static bool reported = false;
-        if (!reported) Log::Error("mesh '" + Name + "' cannot be drawn: its CPU copy was dropped before this context existed");
+        if (!reported)
+            Log::Error("mesh '" + Name +
+                       "' cannot be drawn: its CPU copy was dropped before this context existed");
         reported = true;
         return false;
     }
@@ -346,10 +369,14 @@ bool Mesh::Bind() {
 }
 
 std::size_t Mesh::SubMeshOffset(int subMesh) const {
-    return subMesh >= 0 && static_cast<std::size_t>(subMesh) < _uploadedOffsets.size() ? _uploadedOffsets[static_cast<std::size_t>(subMesh)] : 0;
+    return subMesh >= 0 && static_cast<std::size_t>(subMesh) < _uploadedOffsets.size()
+               ? _uploadedOffsets[static_cast<std::size_t>(subMesh)]
+               : 0;
 }
 std::size_t Mesh::SubMeshIndexCount(int subMesh) const {
-    return subMesh >= 0 && static_cast<std::size_t>(subMesh) < _uploadedCounts.size() ? _uploadedCounts[static_cast<std::size_t>(subMesh)] : 0;
+    return subMesh >= 0 && static_cast<std::size_t>(subMesh) < _uploadedCounts.size()
+               ? _uploadedCounts[static_cast<std::size_t>(subMesh)]
+               : 0;
 }
 
 }  // namespace tessarin

@@ -56,7 +56,11 @@ Bounds MeshRenderer::WorldBounds() const {
     return mesh->GetBounds().Transformed(world);
 }
 
-void MeshRenderer::OnEnable() { Renderer::Register(this); }
-void MeshRenderer::OnDisable() { Renderer::Unregister(this); }
+void MeshRenderer::OnEnable() {
+    Renderer::Register(this);
+}
+void MeshRenderer::OnDisable() {
+    Renderer::Unregister(this);
+}
 
 }  // namespace tessarin

@@ -43,11 +43,17 @@ void ParticleSystem::OnEnable() {
     }
 }
 
-void ParticleSystem::OnDisable() { Renderer::Unregister(this); }
+void ParticleSystem::OnDisable() {
+    Renderer::Unregister(this);
+}
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
-void ParticleSystem::Play() { _playing = true; }
+void ParticleSystem::Play() {
+    _playing = true;
+}
 
 void ParticleSystem::Stop(bool clear) {
     _playing = false;
@@ -73,19 +79,21 @@ bool ParticleSystem::SurfacePoint(glm::vec3& position, glm::vec3& normal) {
         const auto triangles = mesh->Triangles();
         float total = 0.0f;
         for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-            total += 0.5f * glm::length(glm::cross(v[triangles[i + 1]] - v[triangles[i]], v[triangles[i + 2]] - v[triangles[i]]));
+            total += 0.5f * glm::length(glm::cross(v[triangles[i + 1]] - v[triangles[i]],
+                                                   v[triangles[i + 2]] - v[triangles[i]]));
             _surfaceAreas.push_back(total);
         }
     }
     if (_surfaceAreas.empty() || _surfaceAreas.back() <= 0.0f) return false;
     const float pick = std::uniform_real_distribution<float>(0.0f, _surfaceAreas.back())(_random);
-    const std::size_t triangle =
-        std::min<std::size_t>(static_cast<std::size_t>(std::lower_bound(_surfaceAreas.begin(), _surfaceAreas.end(), pick) -
-                                                       _surfaceAreas.begin()),
-                              _surfaceAreas.size() - 1);
+    const std::size_t triangle = std::min<std::size_t>(
+        static_cast<std::size_t>(std::lower_bound(_surfaceAreas.begin(), _surfaceAreas.end(), pick) -
+                                 _surfaceAreas.begin()),
+        _surfaceAreas.size() - 1);
     const auto triangles = mesh->Triangles();
     const auto& v = mesh->Vertices();
-    const glm::vec3 a = v[triangles[triangle * 3]], b = v[triangles[triangle * 3 + 1]], c = v[triangles[triangle * 3 + 2]];
+    const glm::vec3 a = v[triangles[triangle * 3]], b = v[triangles[triangle * 3 + 1]],
+                    c = v[triangles[triangle * 3 + 2]];
     float u = std::uniform_real_distribution<float>(0.0f, 1.0f)(_random);
     float w = std::uniform_real_distribution<float>(0.0f, 1.0f)(_random);
     if (u + w > 1.0f) {
@@ -109,13 +117,15 @@ void ParticleSystem::SpawnOne() {
     std::uniform_real_distribution<float> signedUnit(-1.0f, 1.0f);
     if (Shape.Enabled) {
         switch (Shape.Type) {
-            case ShapeType::Point: break;
+            case ShapeType::Point:
+                break;
             case ShapeType::Sphere: {
                 glm::vec3 d;
                 do d = {signedUnit(_random), signedUnit(_random), signedUnit(_random)};
                 while (glm::dot(d, d) > 1.0f || glm::dot(d, d) < 1e-6f);
                 direction = glm::normalize(transform.Rotation() * d);
-                position += direction * Shape.Radius * std::cbrt(std::uniform_real_distribution<float>(0.0f, 1.0f)(_random));
+                position += direction * Shape.Radius *
+                            std::cbrt(std::uniform_real_distribution<float>(0.0f, 1.0f)(_random));
                 break;
             }
             case ShapeType::Box: {
@@ -168,12 +178,14 @@ void ParticleSystem::Simulate(float seconds) {
 
 float ParticleSystem::SizeOf(const Particle& particle) const {
     if (!SizeOverLifetime.Enabled) return particle.StartSize;
-    return particle.StartSize * SizeOverLifetime.Size.Evaluate(std::clamp(particle.Age / particle.Lifetime, 0.0f, 1.0f));
+    return particle.StartSize *
+           SizeOverLifetime.Size.Evaluate(std::clamp(particle.Age / particle.Lifetime, 0.0f, 1.0f));
 }
 
 Color ParticleSystem::ColorOf(const Particle& particle) const {
     if (!ColorOverLifetime.Enabled) return particle.StartColor;
-    return particle.StartColor * ColorOverLifetime.Color.Evaluate(std::clamp(particle.Age / particle.Lifetime, 0.0f, 1.0f));
+    return particle.StartColor *
+           ColorOverLifetime.Color.Evaluate(std::clamp(particle.Age / particle.Lifetime, 0.0f, 1.0f));
 }
 
 std::shared_ptr<Material> ParticleSystem::DrawMaterial() const {
@@ -194,7 +206,8 @@ std::shared_ptr<Material> ParticleSystem::DrawMaterial() const {
 
 namespace {
 
-ParticleSystem::MinMax ReadMinMax(const Record& record, const std::string& key, ParticleSystem::MinMax fallback) {
+ParticleSystem::MinMax ReadMinMax(const Record& record, const std::string& key,
+                                  ParticleSystem::MinMax fallback) {
     if (!record.Has(key)) return fallback;
     const nlohmann::json& value = record.Json().at(key);
     if (value.is_number()) return {value.get<float>()};

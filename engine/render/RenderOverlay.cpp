@@ -24,7 +24,8 @@ RenderOverlay::OverlayId g_nextId = 0;
 
 }  // namespace
 
-RenderOverlay::OverlayId RenderOverlay::Add(std::function<void()> draw, std::function<OverlayFrame()> prepare) {
+RenderOverlay::OverlayId RenderOverlay::Add(std::function<void()> draw,
+                                            std::function<OverlayFrame()> prepare) {
     Overlays().push_back({++g_nextId, std::move(draw), std::move(prepare)});
     return g_nextId;
 }

@@ -19,9 +19,13 @@ RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTexture
     Wrap = TextureWrapMode::Clamp;
 }
 
-RenderTexture::~RenderTexture() { Release(); }
+RenderTexture::~RenderTexture() {
+    Release();
+}
 
-bool RenderTexture::IsCreated() const { return GraphicsDevice::IsCurrent(_generation); }
+bool RenderTexture::IsCreated() const {
+    return GraphicsDevice::IsCurrent(_generation);
+}
 
 namespace {
 
@@ -49,7 +53,9 @@ void Delete(const Storage& storage) {
 
 }  // namespace
 
-bool RenderTexture::Create() { return Create(false); }
+bool RenderTexture::Create() {
+    return Create(false);
+}
 
 bool RenderTexture::Create(bool keepBound) {
     if (_destroyed) throw NullReferenceError("render texture '" + Name + "' was destroyed");
@@ -59,7 +65,8 @@ bool RenderTexture::Create(bool keepBound) {
     GLint previous = 0;
     if (!keepBound) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     auto& kept = Kept();
-    std::erase_if(kept, [](const Storage& storage) { return !GraphicsDevice::IsCurrent(storage.generation); });
+    std::erase_if(kept,
+                  [](const Storage& storage) { return !GraphicsDevice::IsCurrent(storage.generation); });
     // The latest released first.
     const auto reuse = std::find_if(kept.rbegin(), kept.rend(), [this](const Storage& storage) {
         return storage.width == _width && storage.height == _height && storage.depthBits == _depthBits;
@@ -84,7 +91,9 @@ bool RenderTexture::Create(bool keepBound) {
         if (_depthBits > 0) {
             glGenRenderbuffers(1, &_depth);
             glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, _depthBits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, _width, _height);
+            glRenderbufferStorage(GL_RENDERBUFFER,
+                                  _depthBits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, _width,
+                                  _height);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
         }
         status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -96,8 +105,9 @@ bool RenderTexture::Create(bool keepBound) {
     glClear(GL_COLOR_BUFFER_BIT | (_depthBits > 0 ? GL_DEPTH_BUFFER_BIT : 0));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-        Log::Error("render texture '" + Name + "' (" + std::to_string(_width) + "x" + std::to_string(_height) +
-                   ") cannot be made: framebuffer status " + std::to_string(status));
+        Log::Error("render texture '" + Name + "' (" + std::to_string(_width) + "x" +
+                   std::to_string(_height) + ") cannot be made: framebuffer status " +
+                   std::to_string(status));
         Delete({_generation, _width, _height, _depthBits, _framebuffer, _color, _depth});
         _framebuffer = _color = _depth = 0;
         _generation = 0;
@@ -147,14 +157,16 @@ std::vector<std::uint8_t> RenderTexture::ReadPixels() {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4);
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) *
+                                       4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     std::vector<std::uint8_t> topDown(bottomUp.size());
     const std::size_t row = static_cast<std::size_t>(_width) * 4;
     for (int y = 0; y < _height; ++y)
-        std::copy_n(&bottomUp[static_cast<std::size_t>(_height - 1 - y) * row], row, &topDown[static_cast<std::size_t>(y) * row]);
+        std::copy_n(&bottomUp[static_cast<std::size_t>(_height - 1 - y) * row], row,
+                    &topDown[static_cast<std::size_t>(y) * row]);
     return topDown;
 }
 

@@ -17,7 +17,8 @@ enum class RenderTextureFormat { ARGB32 };
 class RenderTexture : public Texture {
 public:
     // depthBits: 0 (no depth buffer), 16 or 24.
-    RenderTexture(int width, int height, int depthBits = 24, RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    RenderTexture(int width, int height, int depthBits = 24,
+                  RenderTextureFormat format = RenderTextureFormat::ARGB32);
     ~RenderTexture() override;
 
     int Width() const override { return _width; }

@@ -99,7 +99,9 @@ void AddUnique(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
-bool InMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0; }
+bool InMask(std::uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
+}
 
 // True when the whole box lies beyond one plane of the clip volume, so none of
 // it can reach a pixel. A bake camera sees one tile of the five whose chains
@@ -114,7 +116,8 @@ bool OutsideView(const Bounds& box, const glm::mat4& viewProjection) {
         for (const float side : {1.0f, -1.0f}) {
             bool beyond = true;
             // The margin keeps rounding from dropping a box that touches the edge.
-            for (const glm::vec4& p : corners) beyond = beyond && side * p[axis] - p.w > 1e-5f * std::abs(p.w);
+            for (const glm::vec4& p : corners)
+                beyond = beyond && side * p[axis] - p.w > 1e-5f * std::abs(p.w);
             if (beyond) return true;
         }
     return false;
@@ -126,13 +129,17 @@ Light* ShadowLight() {
     return nullptr;
 }
 
-Light* MainLight() { return S().lights.empty() ? nullptr : S().lights.front(); }
+Light* MainLight() {
+    return S().lights.empty() ? nullptr : S().lights.front();
+}
 
 void ApplyRenderState(const Material& material, bool mirrored) {
     RenderState& gl = S().gl;
     if (!gl.valid || gl.blend != material.Blend) {
         switch (material.Blend) {
-            case BlendMode::Opaque: glDisable(GL_BLEND); break;
+            case BlendMode::Opaque:
+                glDisable(GL_BLEND);
+                break;
             case BlendMode::Alpha:
                 glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -151,7 +158,7 @@ void ApplyRenderState(const Material& material, bool mirrored) {
     if (!gl.valid || gl.zTest != material.ZTest) {
         glDepthFunc(material.ZTest == CompareFunction::Always ? GL_ALWAYS
                     : material.ZTest == CompareFunction::Less ? GL_LESS
-                                                               : GL_LEQUAL);
+                                                              : GL_LEQUAL);
         gl.zTest = material.ZTest;
     }
     if (!gl.valid || gl.cull != material.Cull) {
@@ -242,8 +249,8 @@ void CountDraw(std::size_t indexCount, bool shadow) {
 
 // One sub-mesh with one material; the shared path of renderers and command
 // buffers. A replacement shader takes the material's values in place of its shader.
-void DrawMesh(Mesh& mesh, int subMesh, const glm::mat4& model, Material& material, const Pass& pass, bool receiveShadows,
-              Shader* replacement = nullptr) {
+void DrawMesh(Mesh& mesh, int subMesh, const glm::mat4& model, Material& material, const Pass& pass,
+              bool receiveShadows, Shader* replacement = nullptr) {
     Shader& shader = replacement ? *replacement : *material.GetShader();
     if (!mesh.Bind()) return;
     const std::size_t count = mesh.SubMeshIndexCount(subMesh);
@@ -280,7 +287,8 @@ void EnsureShadowTarget(int size) {
     shadow.size = size;
     glGenTextures(1, &shadow.depth);
     glBindTexture(GL_TEXTURE_2D, shadow.depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
     // Linear comparison gives each tap a filtered result; the shaders add a kernel on top.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -299,10 +307,14 @@ void EnsureShadowTarget(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool CastsShadow(const MeshRenderer& renderer) { return renderer.ShadowCasting != ShadowCastingMode::Off; }
+bool CastsShadow(const MeshRenderer& renderer) {
+    return renderer.ShadowCasting != ShadowCastingMode::Off;
+}
 // What was destroyed this frame is gone from the picture already: a new level
 // built in the frame that destroys the old one must not bake or show its tiles.
-bool Gone(const Component& component) { return component.Owner().IsDestroyPending(); }
+bool Gone(const Component& component) {
+    return component.Owner().IsDestroyPending();
+}
 
 void RenderShadowMap() {
     State& s = S();
@@ -328,14 +340,19 @@ void RenderShadowMap() {
     // The light and most casters stand still through a level: the same casters
     // and receivers in the same places give the same map.
     Fingerprint print;
-    print.Add(light).Add(light->Direction()).Add(light->ShadowStrength).Add(shadow.size).Add(shadow.generation);
+    print.Add(light)
+        .Add(light->Direction())
+        .Add(light->ShadowStrength)
+        .Add(shadow.size)
+        .Add(shadow.generation);
     for (MeshRenderer* renderer : s.renderers) {
         if (Gone(*renderer) || (!CastsShadow(*renderer) && !renderer->ReceiveShadows)) continue;
         auto mesh = renderer->DrawnMesh();
         if (!mesh) continue;
         print.Add(renderer).Add(renderer->ShadowCasting).Add(mesh.get()).Add(mesh->Revision());
         print.Add(renderer->GetTransform().LocalToWorldMatrix());
-        for (const auto& material : renderer->SharedMaterials) print.Add(material.get()).Add(material ? material->Queue : 0);
+        for (const auto& material : renderer->SharedMaterials)
+            print.Add(material.get()).Add(material ? material->Queue : 0);
     }
     if (shadow.drawn && print.Value() == shadow.signature) {
         shadow.active = true;
@@ -349,10 +366,14 @@ void RenderShadowMap() {
     bool any = false;
     Bounds scene;
     for (MeshRenderer* renderer : s.renderers) {
-        if (Gone(*renderer) || !renderer->DrawnMesh() || (!CastsShadow(*renderer) && !renderer->ReceiveShadows)) continue;
+        if (Gone(*renderer) || !renderer->DrawnMesh() ||
+            (!CastsShadow(*renderer) && !renderer->ReceiveShadows))
+            continue;
         const Bounds b = renderer->WorldBounds();
-        if (!any) scene = b;
-        else scene.Encapsulate(b);
+        if (!any)
+            scene = b;
+        else
+            scene.Encapsulate(b);
         any = true;
     }
     if (!any) return;
@@ -362,14 +383,15 @@ void RenderShadowMap() {
     const glm::mat4 view = glm::lookAt(scene.Center - direction * radius * 2.0f, scene.Center, up);
     glm::vec3 min(1e30f), max(-1e30f);
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 offset((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec3 offset((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                               (corner & 4) ? 1.0f : -1.0f);
         const glm::vec3 p(view * glm::vec4(scene.Center + scene.Extents * offset, 1.0f));
         min = glm::min(min, p);
         max = glm::max(max, p);
     }
     const float margin = radius * 0.02f + 1e-3f;
-    const glm::mat4 projection =
-        glm::ortho(min.x - margin, max.x + margin, min.y - margin, max.y + margin, -max.z - margin, -min.z + margin);
+    const glm::mat4 projection = glm::ortho(min.x - margin, max.x + margin, min.y - margin, max.y + margin,
+                                            -max.z - margin, -min.z + margin);
     shadow.lightViewProjection = projection * view;
     shadow.strength = std::clamp(light->ShadowStrength, 0.0f, 1.0f);
     shadow.active = true;
@@ -394,7 +416,8 @@ void RenderShadowMap() {
         if (!mesh || !mesh->Bind()) continue;
         // Transparent materials cast no shadow.
         bool opaque = false;
-        for (const auto& material : renderer->SharedMaterials) opaque = opaque || (material && !material->IsTransparent());
+        for (const auto& material : renderer->SharedMaterials)
+            opaque = opaque || (material && !material->IsTransparent());
         if (!opaque) continue;
         SetMatrix(caster, "u_Model", renderer->GetTransform().LocalToWorldMatrix());
         for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
@@ -411,7 +434,8 @@ void RenderShadowMap() {
 }
 
 void EnsureShadowMap() {
-    if (S().shadow.frame != Time::FrameCount() || !GraphicsDevice::IsCurrent(S().shadow.generation)) RenderShadowMap();
+    if (S().shadow.frame != Time::FrameCount() || !GraphicsDevice::IsCurrent(S().shadow.generation))
+        RenderShadowMap();
 }
 
 // ---- particles ----
@@ -425,19 +449,22 @@ void EnsureParticleBuffers() {
     glGenBuffers(1, &b.instances);
     glBindVertexArray(b.vao);
     // Corner offsets in the quad's plane and their UVs.
-    const float quad[] = {-0.5f, -0.5f, 0.0f, 0.0f, 0.5f, -0.5f, 1.0f, 0.0f, -0.5f, 0.5f, 0.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f};
+    const float quad[] = {-0.5f, -0.5f, 0.0f, 0.0f, 0.5f, -0.5f, 1.0f, 0.0f,
+                          -0.5f, 0.5f,  0.0f, 1.0f, 0.5f, 0.5f,  1.0f, 1.0f};
     glBindBuffer(GL_ARRAY_BUFFER, b.quad);
     glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
     glBindBuffer(GL_ARRAY_BUFFER, b.instances);
     glEnableVertexAttribArray(5);
     glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
     glVertexAttribDivisor(5, 1);
     glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
     glVertexAttribDivisor(6, 1);
     glBindVertexArray(0);
 }
@@ -460,8 +487,14 @@ void DrawParticles(ParticleSystem& system, const Pass& pass) {
     data.clear();
     for (const auto& particle : system.Particles()) {
         const Color color = system.ColorOf(particle);
-        const float values[] = {particle.Position.x, particle.Position.y, particle.Position.z, system.SizeOf(particle),
-                                color.r, color.g, color.b, color.a};
+        const float values[] = {particle.Position.x,
+                                particle.Position.y,
+                                particle.Position.z,
+                                system.SizeOf(particle),
+                                color.r,
+                                color.g,
+                                color.b,
+                                color.a};
         data.insert(data.end(), std::begin(values), std::end(values));
     }
     ApplyRenderState(*material, false);
@@ -471,7 +504,8 @@ void DrawParticles(ParticleSystem& system, const Pass& pass) {
     ParticleBuffers& b = S().particleBuffers;
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
     const auto count = static_cast<GLsizei>(system.ParticleCount());
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
     auto& stats = S().stats;
@@ -500,7 +534,8 @@ void RunCommandBuffers(Camera& camera, CameraEvent event, const Pass& pass) {
                 bool bound = false;
                 if (target->target.Texture) {
                     bound = target->target.Texture->BindTarget();
-                    if (bound) glViewport(0, 0, target->target.Texture->Width(), target->target.Texture->Height());
+                    if (bound)
+                        glViewport(0, 0, target->target.Texture->Width(), target->target.Texture->Height());
                 } else {
                     bound = BindCameraTarget(camera);
                 }
@@ -513,7 +548,8 @@ void RunCommandBuffers(Camera& camera, CameraEvent event, const Pass& pass) {
             } else if (const auto* clear = std::get_if<CommandBuffer::ClearTarget>(&command)) {
                 GLbitfield bits = 0;
                 if (clear->color) {
-                    glClearColor(clear->background.r, clear->background.g, clear->background.b, clear->background.a);
+                    glClearColor(clear->background.r, clear->background.g, clear->background.b,
+                                 clear->background.a);
                     bits |= GL_COLOR_BUFFER_BIT;
                 }
                 if (clear->depth) {
@@ -589,17 +625,21 @@ void RenderCameraNow(Camera& camera) {
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         if (a.material->Queue != b.material->Queue) return a.material->Queue < b.material->Queue;
-        if (a.material->GetShader() != b.material->GetShader()) return a.material->GetShader() < b.material->GetShader();
+        if (a.material->GetShader() != b.material->GetShader())
+            return a.material->GetShader() < b.material->GetShader();
         return a.material < b.material;
     });
     Shader* replacement = camera.ReplacementShader.get();
     for (const Item& item : opaque)
-        DrawMesh(*item.mesh, item.subMesh, item.model, *item.material, pass, item.renderer->ReceiveShadows, replacement);
+        DrawMesh(*item.mesh, item.subMesh, item.model, *item.material, pass, item.renderer->ReceiveShadows,
+                 replacement);
 
     RunCommandBuffers(camera, CameraEvent::AfterForwardOpaque, pass);
 
     for (ParticleSystem* system : s.particles) {
-        if (!InMask(camera.CullingMask, system->Owner().Layer()) || system->ParticleCount() == 0 || Gone(*system)) continue;
+        if (!InMask(camera.CullingMask, system->Owner().Layer()) || system->ParticleCount() == 0 ||
+            Gone(*system))
+            continue;
         Item item;
         item.particles = system;
         item.depth = -(pass.view * glm::vec4(system->GetTransform().Position(), 1.0f)).z;
@@ -615,7 +655,8 @@ void RenderCameraNow(Camera& camera) {
         if (item.particles)
             DrawParticles(*item.particles, pass);
         else
-            DrawMesh(*item.mesh, item.subMesh, item.model, *item.material, pass, item.renderer->ReceiveShadows, replacement);
+            DrawMesh(*item.mesh, item.subMesh, item.model, *item.material, pass,
+                     item.renderer->ReceiveShadows, replacement);
     }
 
     RunCommandBuffers(camera, CameraEvent::AfterEverything, pass);
@@ -644,7 +685,9 @@ void AddMaterial(Fingerprint& print, const Material* material) {
     }
 }
 
-bool DrawsToWindow(const Camera& camera) { return camera.TargetTexture == nullptr; }
+bool DrawsToWindow(const Camera& camera) {
+    return camera.TargetTexture == nullptr;
+}
 
 // Everything the cameras' pictures are made of, or nothing when a frame cannot
 // be told from the last (an overlay that cannot say). Renderers count only
@@ -659,10 +702,17 @@ std::optional<std::uint64_t> SceneSignature(std::uint64_t overlays) {
     for (const Camera* camera : s.cameras) {
         if (s.windowCovered && DrawsToWindow(*camera)) continue;
         anyCamera = true;
-        print.Add(camera).Add(camera->WorldToCameraMatrix()).Add(camera->ProjectionMatrix()).Add(camera->ClearFlags);
-        print.Add(camera->BackgroundColor).Add(camera->CullingMask).Add(camera->Depth).Add(camera->ReplacementShader.get());
+        print.Add(camera)
+            .Add(camera->WorldToCameraMatrix())
+            .Add(camera->ProjectionMatrix())
+            .Add(camera->ClearFlags);
+        print.Add(camera->BackgroundColor)
+            .Add(camera->CullingMask)
+            .Add(camera->Depth)
+            .Add(camera->ReplacementShader.get());
         AddTexture(print, camera->TargetTexture.get());
-        for (const CameraEvent event : {CameraEvent::BeforeForwardOpaque, CameraEvent::AfterForwardOpaque, CameraEvent::AfterEverything})
+        for (const CameraEvent event : {CameraEvent::BeforeForwardOpaque, CameraEvent::AfterForwardOpaque,
+                                        CameraEvent::AfterEverything})
             for (const auto& buffer : camera->GetCommandBuffers(event)) {
                 print.Add(buffer.get());
                 for (const auto& command : buffer->Commands()) {
@@ -673,7 +723,9 @@ std::optional<std::uint64_t> SceneSignature(std::uint64_t overlays) {
                     } else if (const auto* clear = std::get_if<CommandBuffer::ClearTarget>(&command)) {
                         print.Add(clear->depth).Add(clear->color).Add(clear->background);
                     } else if (const auto* draw = std::get_if<CommandBuffer::Draw>(&command)) {
-                        print.Add(draw->mesh.get()).Add(draw->mesh ? draw->mesh->Revision() : 0).Add(draw->matrix);
+                        print.Add(draw->mesh.get())
+                            .Add(draw->mesh ? draw->mesh->Revision() : 0)
+                            .Add(draw->matrix);
                         print.Add(draw->subMesh);
                         AddMaterial(print, draw->material.get());
                     }
@@ -689,7 +741,11 @@ std::optional<std::uint64_t> SceneSignature(std::uint64_t overlays) {
             print.Add(particle.Position).Add(system->SizeOf(particle)).Add(system->ColorOf(particle));
     }
     for (const Light* light : s.lights) {
-        print.Add(light).Add(light->Direction()).Add(light->LightColor).Add(light->Intensity).Add(light->Shadows);
+        print.Add(light)
+            .Add(light->Direction())
+            .Add(light->LightColor)
+            .Add(light->Intensity)
+            .Add(light->Shadows);
         print.Add(light->ShadowStrength).Add(light->ShadowBias).Add(light->ShadowResolution);
     }
     bool animated = false;  // a shader that reads the clock changes with it
@@ -701,7 +757,9 @@ std::optional<std::uint64_t> SceneSignature(std::uint64_t overlays) {
         print.Add(renderer->GetTransform().LocalToWorldMatrix());
         for (const auto& material : renderer->SharedMaterials) {
             AddMaterial(print, material.get());
-            if (!animated && material && material->GetShader() && material->GetShader()->ReadsUniform("u_Time")) animated = true;
+            if (!animated && material && material->GetShader() &&
+                material->GetShader()->ReadsUniform("u_Time"))
+                animated = true;
         }
     }
     if (animated) print.Add(Time::GameTime());
@@ -720,7 +778,8 @@ void DrawFrame(const RenderOverlay::Summary& overlays) {
         return a->Depth < b->Depth;
     });
     if (!order.empty()) RenderShadowMap();
-    const bool anyOnScreen = std::any_of(order.begin(), order.end(), [](const Camera* c) { return DrawsToWindow(*c); });
+    const bool anyOnScreen =
+        std::any_of(order.begin(), order.end(), [](const Camera* c) { return DrawsToWindow(*c); });
     if (Window::IsOpen() && !anyOnScreen && !overlays.CoversScreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, Window::Width(), Window::Height());
@@ -761,20 +820,44 @@ void Remember(const RenderOverlay::Summary& overlays, bool known) {
 
 }  // namespace
 
-void Renderer::Register(MeshRenderer* renderer) { AddUnique(S().renderers, renderer); }
-void Renderer::Unregister(MeshRenderer* renderer) { std::erase(S().renderers, renderer); }
-void Renderer::Register(Camera* camera) { AddUnique(S().cameras, camera); }
-void Renderer::Unregister(Camera* camera) { std::erase(S().cameras, camera); }
-void Renderer::Register(Light* light) { AddUnique(S().lights, light); }
-void Renderer::Unregister(Light* light) { std::erase(S().lights, light); }
-void Renderer::Register(ParticleSystem* system) { AddUnique(S().particles, system); }
-void Renderer::Unregister(ParticleSystem* system) { std::erase(S().particles, system); }
+void Renderer::Register(MeshRenderer* renderer) {
+    AddUnique(S().renderers, renderer);
+}
+void Renderer::Unregister(MeshRenderer* renderer) {
+    std::erase(S().renderers, renderer);
+}
+void Renderer::Register(Camera* camera) {
+    AddUnique(S().cameras, camera);
+}
+void Renderer::Unregister(Camera* camera) {
+    std::erase(S().cameras, camera);
+}
+void Renderer::Register(Light* light) {
+    AddUnique(S().lights, light);
+}
+void Renderer::Unregister(Light* light) {
+    std::erase(S().lights, light);
+}
+void Renderer::Register(ParticleSystem* system) {
+    AddUnique(S().particles, system);
+}
+void Renderer::Unregister(ParticleSystem* system) {
+    std::erase(S().particles, system);
+}
 
-const std::vector<Camera*>& Renderer::Cameras() { return S().cameras; }
-std::size_t Renderer::RendererCount() { return S().renderers.size(); }
+const std::vector<Camera*>& Renderer::Cameras() {
+    return S().cameras;
+}
+std::size_t Renderer::RendererCount() {
+    return S().renderers.size();
+}
 
-const RenderStats& Renderer::Stats() { return S().stats; }
-const RenderStats& Renderer::LastFrameStats() { return S().last; }
+const RenderStats& Renderer::Stats() {
+    return S().stats;
+}
+const RenderStats& Renderer::LastFrameStats() {
+    return S().last;
+}
 
 void Renderer::RenderCamera(Camera& camera) {
     try {
@@ -812,9 +895,17 @@ bool Renderer::RenderFrameIfChanged() {
     return true;
 }
 
-void Renderer::Invalidate() { S().invalid = true; }
-std::uint64_t Renderer::FramesDrawn() { return S().framesDrawn; }
-std::uint64_t Renderer::FramesSkipped() { return S().framesSkipped; }
-bool Renderer::WindowCovered() { return S().windowCovered; }
+void Renderer::Invalidate() {
+    S().invalid = true;
+}
+std::uint64_t Renderer::FramesDrawn() {
+    return S().framesDrawn;
+}
+std::uint64_t Renderer::FramesSkipped() {
+    return S().framesSkipped;
+}
+bool Renderer::WindowCovered() {
+    return S().windowCovered;
+}
 
 }  // namespace tessarin

@@ -39,8 +39,12 @@ void ScreenCapture::CaptureScreenshot(const std::string& path) {
     C().lastFailure.clear();
 }
 
-bool ScreenCapture::IsPending() { return C().pending.has_value(); }
-const std::string& ScreenCapture::LastFailure() { return C().lastFailure; }
+bool ScreenCapture::IsPending() {
+    return C().pending.has_value();
+}
+const std::string& ScreenCapture::LastFailure() {
+    return C().lastFailure;
+}
 
 Image ScreenCapture::ReadScreen() {
     Image image;
@@ -49,7 +53,8 @@ Image ScreenCapture::ReadScreen() {
     if (Window::BackBufferShown()) Renderer::RenderFrame();
     image.Width = Window::Width();
     image.Height = Window::Height();
-    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 4);
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(image.Width) *
+                                       static_cast<std::size_t>(image.Height) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.Width, image.Height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -69,9 +74,11 @@ void ScreenCapture::WritePng(const std::string& path, const Image& image) {
     // notice a full disk, and would leave an empty file reported as written.
     std::string png;
     const auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
     };
-    if (!stbi_write_png_to_func(append, &png, image.Width, image.Height, 4, image.Pixels.data(), image.Width * 4))
+    if (!stbi_write_png_to_func(append, &png, image.Width, image.Height, 4, image.Pixels.data(),
+                                image.Width * 4))
         throw AssetError(path + ": cannot encode the PNG file");
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw AssetError(path + ": cannot write the PNG file (" + std::strerror(errno) + ")");

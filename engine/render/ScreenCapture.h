@@ -15,7 +15,9 @@ struct Image {
 
     // The pixel at (x, y) from the top-left, as 0xRRGGBBAA channels.
     const std::uint8_t* At(int x, int y) const {
-        return &Pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 4];
+        return &Pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                        static_cast<std::size_t>(x)) *
+                       4];
     }
 };
 

@@ -43,7 +43,8 @@ std::string OneLine(const std::string& log) {
 // Expands includes (each file once) and takes out the default pragmas, which
 // are ours, not the compiler's.
 std::string Preprocess(const std::filesystem::path& file, const std::string& source,
-                       std::map<std::string, std::string>& defaults, std::vector<std::string>& included, int depth) {
+                       std::map<std::string, std::string>& defaults, std::vector<std::string>& included,
+                       int depth) {
     if (depth > 8) throw AssetError(file.string() + ": includes nest too deep");
     std::istringstream in(source);
     std::ostringstream out;
@@ -55,7 +56,8 @@ std::string Preprocess(const std::filesystem::path& file, const std::string& sou
         if (trimmed.rfind("#include", 0) == 0) {
             const auto open = trimmed.find('"'), close = trimmed.rfind('"');
             if (open == std::string::npos || close == open)
-                throw AssetError(file.string() + ":" + std::to_string(lineNumber) + ": #include expects \"file\"");
+                throw AssetError(file.string() + ":" + std::to_string(lineNumber) +
+                                 ": #include expects \"file\"");
             const std::string name = trimmed.substr(open + 1, close - open - 1);
             const auto path = file.parent_path() / name;
             if (std::find(included.begin(), included.end(), path.string()) == included.end()) {
@@ -69,7 +71,8 @@ std::string Preprocess(const std::filesystem::path& file, const std::string& sou
             std::istringstream words(trimmed.substr(15));
             std::string sampler, value;
             words >> sampler >> value;
-            if (sampler.empty() || (value != "white" && value != "black" && value != "clear" && value != "normal"))
+            if (sampler.empty() ||
+                (value != "white" && value != "black" && value != "clear" && value != "normal"))
                 throw AssetError(file.string() + ":" + std::to_string(lineNumber) +
                                  ": #pragma default expects a sampler and white, black, clear or normal");
             defaults[sampler] = value;
@@ -117,7 +120,9 @@ Shader::Shader(std::string name, std::string vertexFile, std::string vertexSourc
       _fragmentFile(std::move(fragmentFile)),
       _fragmentSource(std::move(fragmentSource)) {}
 
-Shader::~Shader() { Release(); }
+Shader::~Shader() {
+    Release();
+}
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
     auto& cache = Cache();
@@ -144,12 +149,15 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& name, const std::s
     std::string vertex = Preprocess(root / (name + ".vert"), vertexSource, defaults, included, 0);
     included.clear();
     std::string fragment = Preprocess(root / (name + ".frag"), fragmentSource, defaults, included, 0);
-    std::shared_ptr<Shader> shader(new Shader(name, name + ".vert", std::move(vertex), name + ".frag", std::move(fragment)));
+    std::shared_ptr<Shader> shader(
+        new Shader(name, name + ".vert", std::move(vertex), name + ".frag", std::move(fragment)));
     shader->_defaults = std::move(defaults);
     return shader;
 }
 
-void Shader::ClearCache() { Cache().clear(); }
+void Shader::ClearCache() {
+    Cache().clear();
+}
 
 void Shader::Release() {
     if (GraphicsDevice::IsCurrent(_generation)) glDeleteProgram(_program);
@@ -174,7 +182,8 @@ void Shader::Compile() {
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
-    const char* attributes[] = {"a_Position", "a_Normal", "a_UV", "a_Tangent", "a_Color", "a_Instance0", "a_Instance1"};
+    const char* attributes[] = {"a_Position", "a_Normal",    "a_UV",       "a_Tangent",
+                                "a_Color",    "a_Instance0", "a_Instance1"};
     for (GLuint i = 0; i < 7; ++i) glBindAttribLocation(program, i, attributes[i]);
     glLinkProgram(program);
     glDeleteShader(vertex);

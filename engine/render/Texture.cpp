@@ -7,9 +7,15 @@ namespace tessarin {
 void Texture::ApplySampling(bool hasMipmaps) const {
     GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR;
     switch (Filter) {
-        case FilterMode::Point: minFilter = magFilter = GL_NEAREST; break;
-        case FilterMode::Bilinear: minFilter = hasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR; break;
-        case FilterMode::Trilinear: minFilter = hasMipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; break;
+        case FilterMode::Point:
+            minFilter = magFilter = GL_NEAREST;
+            break;
+        case FilterMode::Bilinear:
+            minFilter = hasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+            break;
+        case FilterMode::Trilinear:
+            minFilter = hasMipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+            break;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);

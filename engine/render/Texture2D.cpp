@@ -19,8 +19,9 @@ Texture2D::~Texture2D() {
 void Texture2D::SetPixels(std::vector<std::uint8_t> rgba) {
     const std::size_t expected = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4;
     if (rgba.size() != expected)
-        throw ArgumentOutOfRangeError("rgba", std::to_string(rgba.size()) + " bytes for a " + std::to_string(_width) +
-                                                  "x" + std::to_string(_height) + " texture");
+        throw ArgumentOutOfRangeError("rgba", std::to_string(rgba.size()) + " bytes for a " +
+                                                  std::to_string(_width) + "x" + std::to_string(_height) +
+                                                  " texture");
     _pixels = std::move(rgba);
     _dirty = true;
     ++_revision;
@@ -37,7 +38,8 @@ unsigned Texture2D::Handle() {
     glBindTexture(GL_TEXTURE_2D, _texture);
     if (_dirty) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     _pixels.data());
         if (Mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         _dirty = false;
     }

@@ -17,9 +17,9 @@
 #include "engine/assets/TextureLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Errors.h"
-#include "engine/input/Input.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/GL.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
@@ -56,7 +56,8 @@ WindowState& W() {
 // (tests do) skips loading it again, and its one-time allocations stay
 // reachable instead of showing up as leaks of an unloaded library.
 int PinDriver(dl_phdr_info* info, std::size_t, void*) {
-    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     return 0;
 }
 
@@ -105,7 +106,8 @@ SDL_GLContext CreateContext(SDL_Window* window) {
     if (!context) return nullptr;
     if (epoxy_gl_version() < 33) {
         SDL_GL_DeleteContext(context);
-        SDL_SetError("OpenGL 3.3 is not available (got %d.%d)", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        SDL_SetError("OpenGL 3.3 is not available (got %d.%d)", epoxy_gl_version() / 10,
+                     epoxy_gl_version() % 10);
         return nullptr;
     }
     return context;
@@ -121,9 +123,10 @@ void SetIcon(SDL_Window* window, const std::string& resourcePath) {
         const std::size_t row = static_cast<std::size_t>(width) * 4;
         std::vector<std::uint8_t> pixels(picture->Pixels().size());
         for (int y = 0; y < height; ++y)
-            std::copy_n(&picture->Pixels()[static_cast<std::size_t>(height - 1 - y) * row], row, &pixels[static_cast<std::size_t>(y) * row]);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, static_cast<int>(row),
-                                                                  SDL_PIXELFORMAT_RGBA32);
+            std::copy_n(&picture->Pixels()[static_cast<std::size_t>(height - 1 - y) * row], row,
+                        &pixels[static_cast<std::size_t>(y) * row]);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            pixels.data(), width, height, 32, static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
         if (!surface) throw AssetError(file.string() + ": " + SDL_GetError());
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
@@ -157,11 +160,13 @@ void Window::Open(const WindowOptions& options) {
     if (options.requireDisplay) {
         const char* asked = std::getenv("SDL_VIDEODRIVER");
         const char* driver = SDL_GetCurrentVideoDriver();
-        if ((!asked || !*asked) && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        if ((!asked || !*asked) && driver &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             const char* display = std::getenv("DISPLAY");
-            throw std::runtime_error(display && *display ? "no display: " + std::string(display) + " cannot be opened"
-                                                         : std::string("no display: DISPLAY is not set"));
+            throw std::runtime_error(display && *display
+                                         ? "no display: " + std::string(display) + " cannot be opened"
+                                         : std::string("no display: DISPLAY is not set"));
         }
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -170,14 +175,16 @@ void Window::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    const glm::ivec2 size = options.width > 0 && options.height > 0 ? glm::ivec2(options.width, options.height) : DefaultSize();
+    const glm::ivec2 size =
+        options.width > 0 && options.height > 0 ? glm::ivec2(options.width, options.height) : DefaultSize();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Multisampling when the driver offers it, else a plain picture.
     for (int samples : {options.samples, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+        w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    size.x, size.y, flags);
         if (w.window) {
             w.context = CreateContext(w.window);
             if (w.context) break;
@@ -229,7 +236,9 @@ void Window::Close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::IsOpen() { return W().window != nullptr; }
+bool Window::IsOpen() {
+    return W().window != nullptr;
+}
 
 int Window::Width() {
     if (!W().window) return DefaultSize().x;
@@ -255,7 +264,9 @@ void Window::SetFullscreen(bool fullscreen) {
         Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
 }
 
-void Window::ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+void Window::ToggleFullscreen() {
+    SetFullscreen(!IsFullscreen());
+}
 
 void Window::SetSize(int width, int height) {
     if (!W().window || width <= 0 || height <= 0) return;
@@ -269,8 +280,9 @@ void Window::PumpEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) Application::Quit();
         if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-            const bool altEnter = (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
-                                  (event.key.keysym.mod & KMOD_ALT) != 0;
+            const bool altEnter =
+                (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+                (event.key.keysym.mod & KMOD_ALT) != 0;
             if (event.key.keysym.sym == SDLK_F11 || altEnter) ToggleFullscreen();
         }
         if (event.type == SDL_WINDOWEVENT) {
@@ -280,9 +292,14 @@ void Window::PumpEvents() {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: Renderer::Invalidate(); break;
-                case SDL_WINDOWEVENT_MOVED: ApplyPacing(); break;  // maybe onto another display
-                default: break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Renderer::Invalidate();
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    ApplyPacing();
+                    break;  // maybe onto another display
+                default:
+                    break;
             }
         }
         // Copy: a listener may add or remove listeners.
@@ -291,8 +308,12 @@ void Window::PumpEvents() {
     }
 }
 
-void Window::SetDrawing(bool drawing) { W().drawing = drawing; }
-bool Window::IsDrawing() { return W().drawing; }
+void Window::SetDrawing(bool drawing) {
+    W().drawing = drawing;
+}
+bool Window::IsDrawing() {
+    return W().drawing;
+}
 
 void Window::Present() {
     auto& w = W();
@@ -327,6 +348,8 @@ std::uint64_t Window::AddEventListener(EventListener listener) {
     return id;
 }
 
-void Window::RemoveEventListener(std::uint64_t id) { W().listeners.erase(id); }
+void Window::RemoveEventListener(std::uint64_t id) {
+    W().listeners.erase(id);
+}
 
 }  // namespace tessarin

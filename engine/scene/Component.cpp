@@ -39,7 +39,9 @@ Component::~Component() {
     ComponentRegistry::Remove(this);
 }
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _owner->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -50,16 +52,23 @@ void Component::SetEnabled(bool enabled) {
 TaskId Component::StartTask(Task task, const char* label) {
     if (_destroyed || !_owner->ActiveInHierarchy()) {
         // An inactive object's tasks are stopped, so this one would never run.
-        Log::Error("StartTask(" + std::string(label) + ") on inactive " + TypeName() + " on '" + _owner->Name() + "'");
+        Log::Error("StartTask(" + std::string(label) + ") on inactive " + TypeName() + " on '" +
+                   _owner->Name() + "'");
         return 0;
     }
     return TaskScheduler::Start(std::move(task), this, label);
 }
 
-void Component::StopTask(TaskId id) const { TaskScheduler::Stop(id); }
-void Component::StopAllTasks() const { TaskScheduler::StopAllOf(this); }
+void Component::StopTask(TaskId id) const {
+    TaskScheduler::Stop(id);
+}
+void Component::StopAllTasks() const {
+    TaskScheduler::StopAllOf(this);
+}
 
-std::string Component::TypeName() const { return Log::Demangle(typeid(*this).name()); }
+std::string Component::TypeName() const {
+    return Log::Demangle(typeid(*this).name());
+}
 
 void Component::CallCreate() {
     if (_created || _destroyed) return;
@@ -150,6 +159,8 @@ void ComponentRegistry::RunLateUpdate() {
     Compact();
 }
 
-std::size_t ComponentRegistry::Count() { return R().live.size() - R().holes; }
+std::size_t ComponentRegistry::Count() {
+    return R().live.size() - R().holes;
+}
 
 }  // namespace tessarin

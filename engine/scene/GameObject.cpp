@@ -14,8 +14,12 @@ namespace detail {
 namespace {
 thread_local std::vector<RefBase*>* t_copiedRefs = nullptr;
 }
-void RegisterCopiedRef(RefBase* ref) { t_copiedRefs->push_back(ref); }
-bool IsCloning() { return t_copiedRefs != nullptr; }
+void RegisterCopiedRef(RefBase* ref) {
+    t_copiedRefs->push_back(ref);
+}
+bool IsCloning() {
+    return t_copiedRefs != nullptr;
+}
 }  // namespace detail
 
 namespace {
@@ -84,7 +88,8 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshActiveInHierarchy() {
     const Transform* parent = _transform.Parent();
-    const bool should = !_isTemplate && !_beingDestroyed && _activeSelf && (!parent || parent->Owner()._activeInHierarchy);
+    const bool should =
+        !_isTemplate && !_beingDestroyed && _activeSelf && (!parent || parent->Owner()._activeInHierarchy);
     if (should != _activeInHierarchy) {
         _activeInHierarchy = should;
         // Index loops: a callback may add components or children.
@@ -96,7 +101,8 @@ void GameObject::RefreshActiveInHierarchy() {
             component->RefreshEnabledState();
         }
     }
-    for (std::size_t i = 0; i < _transform._children.size(); ++i) _transform._children[i]->RefreshActiveInHierarchy();
+    for (std::size_t i = 0; i < _transform._children.size(); ++i)
+        _transform._children[i]->RefreshActiveInHierarchy();
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner cloner) {
@@ -190,12 +196,15 @@ Ref<GameObject> Instantiate(const GameObject& original, Transform* parent) {
     return GameObject::Adopt(std::move(copy), parent);
 }
 
-Ref<GameObject> Instantiate(const Template& original, Transform* parent) { return Instantiate(original.Root(), parent); }
+Ref<GameObject> Instantiate(const Template& original, Transform* parent) {
+    return Instantiate(original.Root(), parent);
+}
 
 // ---- destruction ----
 
 bool GameObject::IsDestroyPending() const {
-    for (const GameObject* object = this; object; object = object->_transform.Parent() ? &object->_transform.Parent()->Owner() : nullptr)
+    for (const GameObject* object = this; object;
+         object = object->_transform.Parent() ? &object->_transform.Parent()->Owner() : nullptr)
         if (object->_destroyQueued || object->_beingDestroyed) return true;
     return false;
 }
@@ -207,7 +216,9 @@ void Destroy(GameObject& object) {
     DestroyQueue().emplace_back(&object);
 }
 
-void Destroy(Component& component) { ComponentDestroyQueue().emplace_back(&component); }
+void Destroy(Component& component) {
+    ComponentDestroyQueue().emplace_back(&component);
+}
 
 void DestroyImmediate(GameObject& object) {
     if (object._beingDestroyed) return;
@@ -271,7 +282,8 @@ void DontDestroyOnLoad(GameObject& object) {
     Scene* from = object._scene;
     Scene& to = SceneManager::DontDestroyOnLoadScene();
     if (!from || from == &to) return;
-    auto it = std::find_if(from->_roots.begin(), from->_roots.end(), [&](const auto& p) { return p.get() == &object; });
+    auto it = std::find_if(from->_roots.begin(), from->_roots.end(),
+                           [&](const auto& p) { return p.get() == &object; });
     if (it == from->_roots.end()) return;
     to._roots.push_back(std::move(*it));
     from->_roots.erase(it);

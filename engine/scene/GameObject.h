@@ -75,7 +75,8 @@ private:
     friend void DontDestroyOnLoad(GameObject&);
     friend Ref<GameObject> Instantiate(const GameObject&, Transform*);
     GameObject(std::string name, bool isTemplate);
-    // Puts a new object under `parent` (or at the root of the scene taking new objects) and brings it to life.
+    // Puts a new object under `parent` (or at the root of the scene taking new objects) and brings it to
+    // life.
     static Ref<GameObject> Adopt(std::unique_ptr<GameObject> object, Transform* parent);
 
     Component& Attach(std::unique_ptr<Component> component, Component::Cloner cloner);

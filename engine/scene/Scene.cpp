@@ -23,7 +23,7 @@ struct Scenes {
     std::map<std::string, SceneManager::Builder> builders;
     std::vector<std::unique_ptr<Scene>> loaded;  // in load order
     std::unique_ptr<Scene> survivors;
-    std::unique_ptr<Scene> fallback;             // objects created while nothing is loaded
+    std::unique_ptr<Scene> fallback;  // objects created while nothing is loaded
     Scene* building = nullptr;
     std::vector<PendingLoad> pending;
     Event<Scene&> sceneLoaded;
@@ -44,7 +44,9 @@ public:
         S().loaded.push_back(std::unique_ptr<Scene>(new Scene(name)));
         return S().loaded.back().get();
     }
-    static std::unique_ptr<Scene> Make(const std::string& name) { return std::unique_ptr<Scene>(new Scene(name)); }
+    static std::unique_ptr<Scene> Make(const std::string& name) {
+        return std::unique_ptr<Scene>(new Scene(name));
+    }
 };
 
 Scene::Scene(std::string name) : _name(std::move(name)) {}
@@ -56,14 +58,19 @@ std::vector<GameObject*> Scene::RootGameObjects() const {
     return roots;
 }
 
-void SceneManager::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    S().builders[name] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(const std::string& name) { return S().builders.count(name) != 0; }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return S().builders.count(name) != 0;
+}
 
 namespace {
 
 void RequireRegistered(const std::string& name) {
-    if (!SceneManager::IsRegistered(name)) throw std::invalid_argument("no scene named '" + name + "' is registered");
+    if (!SceneManager::IsRegistered(name))
+        throw std::invalid_argument("no scene named '" + name + "' is registered");
 }
 
 void DestroyScene(Scene& scene) {
@@ -89,7 +96,8 @@ bool Build(const std::string& name) {
     if (!failure.empty()) {
         DestroyScene(*scene);
         S().building = previous;
-        std::erase_if(S().loaded, [scene](const std::unique_ptr<Scene>& loaded) { return loaded.get() == scene; });
+        std::erase_if(S().loaded,
+                      [scene](const std::unique_ptr<Scene>& loaded) { return loaded.get() == scene; });
         Log::Error("scene '" + name + "' could not be built: " + failure);
         if (S().buildFailure.empty()) S().buildFailure = failure;
         S().pending.clear();
@@ -136,7 +144,8 @@ void SceneManager::LoadSceneNow(const std::string& name) {
 void SceneManager::ProcessLoads() {
     auto& pending = S().pending;
     // A load in place of all cancels the background loads asked for before it.
-    auto lastSingle = std::find_if(pending.rbegin(), pending.rend(), [](const PendingLoad& p) { return !p.additive; });
+    auto lastSingle =
+        std::find_if(pending.rbegin(), pending.rend(), [](const PendingLoad& p) { return !p.additive; });
     if (lastSingle != pending.rend()) {
         const std::string name = lastSingle->name;
         pending.erase(pending.begin(), lastSingle.base());
@@ -163,9 +172,13 @@ Scene* SceneManager::GetSceneByName(const std::string& name) {
     return nullptr;
 }
 
-Scene* SceneManager::ActiveScene() { return S().loaded.empty() ? nullptr : S().loaded.front().get(); }
+Scene* SceneManager::ActiveScene() {
+    return S().loaded.empty() ? nullptr : S().loaded.front().get();
+}
 
-std::size_t SceneManager::SceneCount() { return S().loaded.size(); }
+std::size_t SceneManager::SceneCount() {
+    return S().loaded.size();
+}
 
 std::vector<Scene*> SceneManager::LoadedScenes() {
     std::vector<Scene*> scenes;
@@ -180,7 +193,9 @@ Scene& SceneManager::DontDestroyOnLoadScene() {
     return *S().survivors;
 }
 
-Event<Scene&>& SceneManager::SceneLoaded() { return S().sceneLoaded; }
+Event<Scene&>& SceneManager::SceneLoaded() {
+    return S().sceneLoaded;
+}
 
 Scene& SceneManager::SceneForNewObjects() {
     if (S().building) return *S().building;
@@ -189,7 +204,9 @@ Scene& SceneManager::SceneForNewObjects() {
     return *S().fallback;
 }
 
-const std::string& SceneManager::BuildFailure() { return S().buildFailure; }
+const std::string& SceneManager::BuildFailure() {
+    return S().buildFailure;
+}
 
 void SceneManager::UnloadAll() {
     S().pending.clear();

@@ -18,7 +18,9 @@ glm::quat Euler(const glm::vec3& degrees) {
     return qy * qx * qz;
 }
 
-glm::quat Euler(float x, float y, float z) { return Euler(glm::vec3(x, y, z)); }
+glm::quat Euler(float x, float y, float z) {
+    return Euler(glm::vec3(x, y, z));
+}
 
 glm::vec3 ToEuler(const glm::quat& q) {
     // Inverse of Euler(): R = Ry * Rx * Rz.
@@ -40,8 +42,12 @@ glm::vec3 ToEuler(const glm::quat& q) {
 
 Transform::~Transform() = default;
 
-glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = Euler(degrees); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return ToEuler(_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    _localRotation = Euler(degrees);
+}
 
 glm::mat4 Transform::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition);
@@ -53,7 +59,9 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return _parent ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::Position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
@@ -63,21 +71,29 @@ void Transform::SetPosition(const glm::vec3& position) {
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
 }
 
-glm::quat Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+glm::quat Transform::Rotation() const {
+    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+}
 
 void Transform::SetRotation(const glm::quat& rotation) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
 }
 
-glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+    return ToEuler(Rotation());
+}
 
-glm::vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+glm::vec3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return Rotation() * direction; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
+    return Rotation() * direction;
+}
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(point, 1.0f));
@@ -87,9 +103,15 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const
     return glm::inverse(Rotation()) * direction;
 }
 
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
 
 void Transform::Translate(const glm::vec3& offset, Space space) {
     if (space == Space::World)
@@ -113,7 +135,8 @@ void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, floa
 }
 
 Transform& Transform::GetChild(std::size_t index) const {
-    if (index >= _children.size()) throw IndexOutOfRangeError("child index " + std::to_string(index) + " out of range");
+    if (index >= _children.size())
+        throw IndexOutOfRangeError("child index " + std::to_string(index) + " out of range");
     return _children[index]->GetTransform();
 }
 
@@ -143,7 +166,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
-    if (parent && parent->IsChildOf(*this)) throw std::invalid_argument("cannot parent '" + _owner->Name() + "' under its own descendant");
+    if (parent && parent->IsChildOf(*this))
+        throw std::invalid_argument("cannot parent '" + _owner->Name() + "' under its own descendant");
     if (parent && parent->_owner->IsTemplate() != _owner->IsTemplate())
         throw std::invalid_argument("cannot move '" + _owner->Name() + "' between a template and a scene");
 

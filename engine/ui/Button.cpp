@@ -7,7 +7,9 @@ void Button::Press() {
     OnClick.Invoke();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 void Button::OnSubmit(BaseEventData*) {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;

@@ -22,7 +22,9 @@ float Canvas::ScaleFactor() const {
     return scaler && scaler->Enabled() ? scaler->ScaleFactorFor(Screen::Size()) : 1.0f;
 }
 
-glm::vec2 Canvas::Size() const { return Screen::Size() / ScaleFactor(); }
+glm::vec2 Canvas::Size() const {
+    return Screen::Size() / ScaleFactor();
+}
 
 std::vector<Canvas*> Canvas::AllSorted() {
     std::vector<Canvas*> sorted = EnabledCanvases();

@@ -6,7 +6,8 @@
 namespace tessarin {
 
 float CanvasScaler::ScaleFactorFor(glm::vec2 screenSize) const {
-    if (ReferenceResolution.x <= 0.0f || ReferenceResolution.y <= 0.0f || screenSize.x <= 0.0f || screenSize.y <= 0.0f)
+    if (ReferenceResolution.x <= 0.0f || ReferenceResolution.y <= 0.0f || screenSize.x <= 0.0f ||
+        screenSize.y <= 0.0f)
         return 1.0f;
     const float match = std::clamp(MatchWidthOrHeight, 0.0f, 1.0f);
     const float byWidth = std::log2(screenSize.x / ReferenceResolution.x);

@@ -98,7 +98,9 @@ void UpdateHover() {
 
 }  // namespace
 
-GameObject* EventSystem::CurrentSelectedGameObject() { return S().selected.Get(); }
+GameObject* EventSystem::CurrentSelectedGameObject() {
+    return S().selected.Get();
+}
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
     GameObject* previous = S().selected.Get();
@@ -109,7 +111,9 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
     Send<ISelectHandler>(object, [&](ISelectHandler& h) { h.OnSelect(&data); });
 }
 
-Selectable* EventSystem::Hovered() { return S().hovered.Get(); }
+Selectable* EventSystem::Hovered() {
+    return S().hovered.Get();
+}
 
 void EventSystem::Process() {
     UpdateHover();

@@ -23,14 +23,17 @@ namespace {
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s) {e, s},
 #define FT_ERROR_START_LIST {
-#define FT_ERROR_END_LIST {0, nullptr}};
+#define FT_ERROR_END_LIST \
+    { 0, nullptr }        \
+    }                     \
+    ;
 const struct {
     int code;
     const char* text;
 } kFreeTypeErrors[] =
 #include FT_ERRORS_H
 
-std::string FreeTypeProblem(FT_Error error) {
+    std::string FreeTypeProblem(FT_Error error) {
     for (const auto& known : kFreeTypeErrors)
         if (known.text && known.code == error) return known.text;
     return "FreeType error " + std::to_string(error);
@@ -41,7 +44,9 @@ struct Bytes {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
 
-    long U16(std::size_t at) const { return at <= size && size - at >= 2 ? (data[at] << 8) | data[at + 1] : -1; }
+    long U16(std::size_t at) const {
+        return at <= size && size - at >= 2 ? (data[at] << 8) | data[at + 1] : -1;
+    }
     long S16(std::size_t at) const {
         const long value = U16(at);
         return value < 0 ? 0 : static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
@@ -50,7 +55,11 @@ struct Bytes {
         const long high = U16(at), low = U16(at + 2);
         return high < 0 || low < 0 ? -1 : (high << 16) | low;
     }
-    Bytes From(long offset) const { return offset >= 0 && static_cast<std::size_t>(offset) <= size ? Bytes{data + offset, size - static_cast<std::size_t>(offset)} : Bytes{}; }
+    Bytes From(long offset) const {
+        return offset >= 0 && static_cast<std::size_t>(offset) <= size
+                   ? Bytes{data + offset, size - static_cast<std::size_t>(offset)}
+                   : Bytes{};
+    }
 };
 
 // Index of a glyph in a coverage table, -1 when not covered.
@@ -63,16 +72,22 @@ long CoverageIndex(const Bytes& coverage, long glyph) {
         if (format == 1) {
             const long value = coverage.U16(4 + static_cast<std::size_t>(middle) * 2);
             if (value < 0) return -1;
-            if (glyph < value) high = middle - 1;
-            else if (glyph > value) low = middle + 1;
-            else return middle;
+            if (glyph < value)
+                high = middle - 1;
+            else if (glyph > value)
+                low = middle + 1;
+            else
+                return middle;
         } else if (format == 2) {
             const std::size_t at = 4 + static_cast<std::size_t>(middle) * 6;
             const long start = coverage.U16(at), end = coverage.U16(at + 2), first = coverage.U16(at + 4);
             if (start < 0 || end < 0 || first < 0) return -1;
-            if (glyph < start) high = middle - 1;
-            else if (glyph > end) low = middle + 1;
-            else return first + glyph - start;
+            if (glyph < start)
+                high = middle - 1;
+            else if (glyph > end)
+                low = middle + 1;
+            else
+                return first + glyph - start;
         } else {
             return -1;
         }
@@ -94,15 +109,20 @@ long GlyphClass(const Bytes& classes, long glyph) {
             const std::size_t at = 4 + static_cast<std::size_t>(middle) * 6;
             const long start = classes.U16(at), end = classes.U16(at + 2);
             if (start < 0 || end < 0) return 0;
-            if (glyph < start) high = middle - 1;
-            else if (glyph > end) low = middle + 1;
-            else return std::max(0L, classes.U16(at + 4));
+            if (glyph < start)
+                high = middle - 1;
+            else if (glyph > end)
+                low = middle + 1;
+            else
+                return std::max(0L, classes.U16(at + 4));
         }
     }
     return 0;
 }
 
-int ValueRecordSize(long format) { return 2 * __builtin_popcount(static_cast<unsigned>(format) & 0xFF); }
+int ValueRecordSize(long format) {
+    return 2 * __builtin_popcount(static_cast<unsigned>(format) & 0xFF);
+}
 
 // The horizontal advance adjustment of a pair adjustment subtable, if it has the pair.
 std::optional<long> PairAdjustment(const Bytes& table, long left, long right) {
@@ -124,20 +144,26 @@ std::optional<long> PairAdjustment(const Bytes& table, long left, long right) {
         long low = 0, high = set.U16(0) - 1;
         while (low <= high) {
             const long middle = (low + high) / 2;
-            const Bytes record = set.From(static_cast<long>(2 + static_cast<std::size_t>(middle) * recordSize));
+            const Bytes record =
+                set.From(static_cast<long>(2 + static_cast<std::size_t>(middle) * recordSize));
             const long second = record.U16(0);
             if (second < 0) return std::nullopt;
-            if (right < second) high = middle - 1;
-            else if (right > second) low = middle + 1;
-            else return advanceIn(record.From(2));
+            if (right < second)
+                high = middle - 1;
+            else if (right > second)
+                low = middle + 1;
+            else
+                return advanceIn(record.From(2));
         }
         return std::nullopt;
     }
     if (format == 2) {
-        const long class1 = GlyphClass(table.From(table.U16(8)), left), class2 = GlyphClass(table.From(table.U16(10)), right);
+        const long class1 = GlyphClass(table.From(table.U16(8)), left),
+                   class2 = GlyphClass(table.From(table.U16(10)), right);
         const long count1 = table.U16(12), count2 = table.U16(14);
         if (class1 >= count1 || class2 >= count2) return std::nullopt;
-        const std::size_t at = 16 + (static_cast<std::size_t>(class1) * static_cast<std::size_t>(count2) + static_cast<std::size_t>(class2)) *
+        const std::size_t at = 16 + (static_cast<std::size_t>(class1) * static_cast<std::size_t>(count2) +
+                                     static_cast<std::size_t>(class2)) *
                                         static_cast<std::size_t>(size1 + size2);
         return advanceIn(table.From(static_cast<long>(at)));
     }
@@ -155,7 +181,7 @@ struct Font::Impl {
     int sizeSet = 0;
     bool reportedBrokenGlyph = false;
     mutable std::unordered_map<char32_t, int> glyphIndex;
-    mutable std::unordered_map<char32_t, int> advance;      // font units
+    mutable std::unordered_map<char32_t, int> advance;       // font units
     mutable std::unordered_map<std::uint64_t, int> kerning;  // font units
 
     ~Impl() {
@@ -178,7 +204,8 @@ struct Font::Impl {
         return error;
     }
 
-    // Sums the pair adjustments of every pair positioning lookup; the first subtable with the pair decides within one.
+    // Sums the pair adjustments of every pair positioning lookup; the first subtable with the pair decides
+    // within one.
     long GposKerning(long left, long right) const {
         const Bytes table{gpos.data(), gpos.size()};
         if (table.U16(0) != 1) return 0;
@@ -209,7 +236,8 @@ namespace {
 std::uint32_t g_nextFontId = 0;
 }
 
-Font::Font(std::string name, std::unique_ptr<Impl> impl) : _name(std::move(name)), _id(++g_nextFontId), _impl(std::move(impl)) {}
+Font::Font(std::string name, std::unique_ptr<Impl> impl)
+    : _name(std::move(name)), _id(++g_nextFontId), _impl(std::move(impl)) {}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
@@ -218,15 +246,19 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
     impl->data = Assets::ReadFile(file, kMaxFileBytes);
     const auto fail = [&](const std::string& problem) { return AssetError(impl->file + ": " + problem); };
     if (impl->data.empty()) throw fail("the file is empty");
-    if (const FT_Error error = FT_Init_FreeType(&impl->library)) throw fail("no font engine (" + FreeTypeProblem(error) + ")");
-    if (const FT_Error error = FT_New_Memory_Face(impl->library, reinterpret_cast<const FT_Byte*>(impl->data.data()),
-                                                  static_cast<FT_Long>(impl->data.size()), 0, &impl->face))
+    if (const FT_Error error = FT_Init_FreeType(&impl->library))
+        throw fail("no font engine (" + FreeTypeProblem(error) + ")");
+    if (const FT_Error error =
+            FT_New_Memory_Face(impl->library, reinterpret_cast<const FT_Byte*>(impl->data.data()),
+                               static_cast<FT_Long>(impl->data.size()), 0, &impl->face))
         throw fail("not a TrueType or OpenType font (" + FreeTypeProblem(error) + ")");
     FT_Face face = impl->face;
     if (!FT_IS_SCALABLE(face)) throw fail("a font without outlines");
     if (face->units_per_EM < 16 || face->units_per_EM > 16384)
         throw fail("implausible em size of " + std::to_string(face->units_per_EM) + " units");
-    if (face->ascender <= face->descender) throw fail("no line height (ascent " + std::to_string(face->ascender) + ", descent " + std::to_string(face->descender) + ")");
+    if (face->ascender <= face->descender)
+        throw fail("no line height (ascent " + std::to_string(face->ascender) + ", descent " +
+                   std::to_string(face->descender) + ")");
     // Every character the interface can be expected to show must have an outline that draws.
     for (char32_t c = U' '; c < U'\x7f'; ++c) {
         const FT_UInt glyph = FT_Get_Char_Index(face, c);
@@ -236,7 +268,8 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
             if (needed) throw fail("no glyph for " + which);
             continue;
         }
-        if (const FT_Error error = impl->SetSize(32)) throw fail("cannot be scaled (" + FreeTypeProblem(error) + ")");
+        if (const FT_Error error = impl->SetSize(32))
+            throw fail("cannot be scaled (" + FreeTypeProblem(error) + ")");
         FT_Error error = FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
         if (!error && face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) error = FT_Err_Invalid_Glyph_Format;
         if (!error) error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
@@ -280,8 +313,11 @@ float Font::Advance(char32_t codepoint, int pixelSize) const {
     auto it = _impl->advance.find(codepoint);
     if (it == _impl->advance.end()) {
         FT_Fixed advance = 0;
-        if (FT_Get_Advance(_impl->face, static_cast<FT_UInt>(_impl->Glyph(codepoint)), FT_LOAD_NO_SCALE, &advance) != 0) advance = 0;
-        it = _impl->advance.emplace(codepoint, static_cast<int>(std::clamp<FT_Fixed>(advance, 0, 65535))).first;
+        if (FT_Get_Advance(_impl->face, static_cast<FT_UInt>(_impl->Glyph(codepoint)), FT_LOAD_NO_SCALE,
+                           &advance) != 0)
+            advance = 0;
+        it = _impl->advance.emplace(codepoint, static_cast<int>(std::clamp<FT_Fixed>(advance, 0, 65535)))
+                 .first;
     }
     return static_cast<float>(it->second) * Scale(pixelSize);
 }
@@ -296,7 +332,8 @@ float Font::Kerning(char32_t left, char32_t right, int pixelSize) const {
             units = _impl->GposKerning(l, r);
         } else if (FT_HAS_KERNING(_impl->face)) {
             FT_Vector delta{};
-            if (FT_Get_Kerning(_impl->face, static_cast<FT_UInt>(l), static_cast<FT_UInt>(r), FT_KERNING_UNSCALED, &delta) == 0)
+            if (FT_Get_Kerning(_impl->face, static_cast<FT_UInt>(l), static_cast<FT_UInt>(r),
+                               FT_KERNING_UNSCALED, &delta) == 0)
                 units = delta.x;
         }
         it = _impl->kerning.emplace(key, static_cast<int>(std::clamp(units, -32768L, 32767L))).first;
@@ -304,28 +341,33 @@ float Font::Kerning(char32_t left, char32_t right, int pixelSize) const {
     return static_cast<float>(it->second) * Scale(pixelSize);
 }
 
-bool Font::HasGlyph(char32_t codepoint) const { return _impl->Glyph(codepoint) != 0; }
+bool Font::HasGlyph(char32_t codepoint) const {
+    return _impl->Glyph(codepoint) != 0;
+}
 
 Font::Bitmap Font::Rasterize(char32_t codepoint, int pixelSize) const {
     Bitmap bitmap;
     Impl& impl = *_impl;
     const auto broken = [&](FT_Error error) {
         if (!impl.reportedBrokenGlyph)
-            Log::Error(impl.file + ": a glyph cannot be drawn (" + FreeTypeProblem(error) + "); such glyphs stay blank");
+            Log::Error(impl.file + ": a glyph cannot be drawn (" + FreeTypeProblem(error) +
+                       "); such glyphs stay blank");
         impl.reportedBrokenGlyph = true;
         return Bitmap{};
     };
     if (pixelSize <= 0 || pixelSize > 4096) return bitmap;
     if (const FT_Error error = impl.SetSize(pixelSize)) return broken(error);
     const FT_Face face = impl.face;
-    if (const FT_Error error = FT_Load_Glyph(face, static_cast<FT_UInt>(impl.Glyph(codepoint)), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
+    if (const FT_Error error = FT_Load_Glyph(face, static_cast<FT_UInt>(impl.Glyph(codepoint)),
+                                             FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
         return broken(error);
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return broken(FT_Err_Invalid_Glyph_Format);
     // A glyph far beyond its em square is damage, not design: refuse it before allocating its coverage.
     FT_BBox box{};
     FT_Outline_Get_CBox(&face->glyph->outline, &box);
     const FT_Pos limit = static_cast<FT_Pos>(pixelSize) * 8 * 64;
-    if (box.xMax - box.xMin > limit || box.yMax - box.yMin > limit || std::labs(box.xMin) > limit || std::labs(box.yMax) > limit)
+    if (box.xMax - box.xMin > limit || box.yMax - box.yMin > limit || std::labs(box.xMin) > limit ||
+        std::labs(box.yMax) > limit)
         return broken(FT_Err_Raster_Overflow);
     if (const FT_Error error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL)) return broken(error);
     const FT_Bitmap& coverage = face->glyph->bitmap;
@@ -336,8 +378,10 @@ Font::Bitmap Font::Rasterize(char32_t codepoint, int pixelSize) const {
     bitmap.height = static_cast<int>(coverage.rows);
     bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height));
     for (int y = 0; y < bitmap.height; ++y) {
-        const unsigned char* row = coverage.pitch >= 0 ? coverage.buffer + static_cast<std::ptrdiff_t>(y) * coverage.pitch
-                                                       : coverage.buffer + static_cast<std::ptrdiff_t>(bitmap.height - 1 - y) * -coverage.pitch;
+        const unsigned char* row =
+            coverage.pitch >= 0
+                ? coverage.buffer + static_cast<std::ptrdiff_t>(y) * coverage.pitch
+                : coverage.buffer + static_cast<std::ptrdiff_t>(bitmap.height - 1 - y) * -coverage.pitch;
         std::copy_n(row, bitmap.width, bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(y) * bitmap.width);
     }
     return bitmap;
@@ -347,7 +391,11 @@ std::u32string DecodeUtf8(const std::string& text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        int length = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 0;
         if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
             out.push_back(U'\uFFFD');
             ++i;

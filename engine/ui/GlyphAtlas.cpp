@@ -25,7 +25,9 @@ GlyphAtlas& GlyphAtlas::Instance() {
     return atlas;
 }
 
-GlyphAtlas::GlyphAtlas() : _packer(std::make_unique<Packer>()) { Reset(kInitialSize); }
+GlyphAtlas::GlyphAtlas() : _packer(std::make_unique<Packer>()) {
+    Reset(kInitialSize);
+}
 GlyphAtlas::~GlyphAtlas() = default;
 
 void GlyphAtlas::Reset(int size) {
@@ -38,13 +40,16 @@ void GlyphAtlas::Reset(int size) {
     white.w = white.h = kWhite;
     stbrp_pack_rects(&_packer->context, &white, 1);
     for (int y = white.y; y < white.y + kWhite; ++y)
-        std::fill_n(&_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(white.x)],
+        std::fill_n(&_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                             static_cast<std::size_t>(white.x)],
                     kWhite, std::uint8_t{255});
     ++_revision;
     ++_layout;
 }
 
-void GlyphAtlas::Clear() { Reset(kInitialSize); }
+void GlyphAtlas::Clear() {
+    Reset(kInitialSize);
+}
 
 Rect GlyphAtlas::WhiteUv() const {
     // The middle of the block (packed first, at the corner), away from its edges.
@@ -70,7 +75,8 @@ const Glyph& GlyphAtlas::GetGlyph(const Font& font, int pixelSize, char32_t code
         stbrp_pack_rects(&_packer->context, &rect, 1);
         if (!rect.was_packed) {
             if (rect.w > kMaxSize || rect.h > kMaxSize) {
-                Log::Warning("a glyph of " + std::to_string(pixelSize) + " px is larger than the glyph atlas; it is not drawn");
+                Log::Warning("a glyph of " + std::to_string(pixelSize) +
+                             " px is larger than the glyph atlas; it is not drawn");
                 return _glyphs.emplace(key, Glyph{}).first->second;
             }
             // Grow; at the largest size start over empty instead: glyphs still shown are baked again.
@@ -81,8 +87,11 @@ const Glyph& GlyphAtlas::GetGlyph(const Font& font, int pixelSize, char32_t code
         const int left = rect.x + kPadding, bottom = rect.y + kPadding;
         for (int row = 0; row < bitmap.height; ++row) {
             const int y = bottom + bitmap.height - 1 - row;
-            std::copy_n(&bitmap.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.width)], bitmap.width,
-                        &_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_size) + static_cast<std::size_t>(left)]);
+            std::copy_n(
+                &bitmap.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.width)],
+                bitmap.width,
+                &_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_size) +
+                         static_cast<std::size_t>(left)]);
         }
         const float texel = 1.0f / static_cast<float>(_size);
         glyph.uv = {static_cast<float>(left) * texel, static_cast<float>(bottom) * texel,

@@ -15,8 +15,8 @@ namespace tessarin {
 class Font;
 
 struct Glyph {
-    Rect uv;             // in the atlas, 0..1, v up
-    int x0 = 0;          // box from the pen position, pixels, y down
+    Rect uv;     // in the atlas, 0..1, v up
+    int x0 = 0;  // box from the pen position, pixels, y down
     int y0 = 0;
     int width = 0;
     int height = 0;

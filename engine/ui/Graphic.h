@@ -14,7 +14,7 @@ class UIMesh;
 
 // What a graphic needs to emit its quads.
 struct UIDrawContext {
-    Rect screenRect;          // its rectangle in pixels
+    Rect screenRect;           // its rectangle in pixels
     float scaleFactor = 1.0f;  // pixels per canvas unit
     float alpha = 1.0f;        // product of the fade groups above it
 };

@@ -30,8 +30,9 @@ void GridLayoutGroup::ApplyLayout() const {
         rect->AnchorMin = rect->AnchorMax = {0.0f, 1.0f};
         rect->Pivot = {0.5f, 0.5f};
         rect->SizeDelta = CellSize;
-        rect->AnchoredPosition = {Padding.Left + static_cast<float>(column) * (CellSize.x + Spacing.x) + CellSize.x * 0.5f,
-                                  -(Padding.Top + static_cast<float>(row) * (CellSize.y + Spacing.y) + CellSize.y * 0.5f)};
+        rect->AnchoredPosition = {
+            Padding.Left + static_cast<float>(column) * (CellSize.x + Spacing.x) + CellSize.x * 0.5f,
+            -(Padding.Top + static_cast<float>(row) * (CellSize.y + Spacing.y) + CellSize.y * 0.5f)};
     }
 }
 

@@ -13,13 +13,16 @@ RectTransform* RectTransform::ParentRect() const {
 
 Rect RectTransform::ParentArea() const {
     for (Transform* at = GetTransform().Parent(); at; at = at->Parent()) {
-        if (auto canvas = at->Owner().GetComponent<Canvas>()) return {0.0f, 0.0f, canvas->Size().x, canvas->Size().y};
+        if (auto canvas = at->Owner().GetComponent<Canvas>())
+            return {0.0f, 0.0f, canvas->Size().x, canvas->Size().y};
         if (auto rect = at->Owner().GetComponent<RectTransform>()) return rect->CanvasRect();
     }
     return {};
 }
 
-Ref<Canvas> RectTransform::GetCanvas() const { return Owner().GetComponentInParent<Canvas>(); }
+Ref<Canvas> RectTransform::GetCanvas() const {
+    return Owner().GetComponentInParent<Canvas>();
+}
 
 Rect RectTransform::CanvasRect() const {
     // A canvas's own rectangle is the whole screen in its units.

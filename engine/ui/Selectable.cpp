@@ -25,19 +25,27 @@ glm::vec2 ScreenCenter(const Selectable& selectable) {
 
 glm::vec2 DirectionVector(MoveDirection direction) {
     switch (direction) {
-        case MoveDirection::Left: return {-1.0f, 0.0f};
-        case MoveDirection::Right: return {1.0f, 0.0f};
-        case MoveDirection::Up: return {0.0f, 1.0f};
-        case MoveDirection::Down: return {0.0f, -1.0f};
+        case MoveDirection::Left:
+            return {-1.0f, 0.0f};
+        case MoveDirection::Right:
+            return {1.0f, 0.0f};
+        case MoveDirection::Up:
+            return {0.0f, 1.0f};
+        case MoveDirection::Down:
+            return {0.0f, -1.0f};
     }
     return {0.0f, 0.0f};
 }
 
 }  // namespace
 
-const std::vector<Selectable*>& Selectable::AllSelectables() { return Registry(); }
+const std::vector<Selectable*>& Selectable::AllSelectables() {
+    return Registry();
+}
 
-bool Selectable::IsInteractable() const { return Interactable && CanvasGroup::AllowsInteraction(Owner()); }
+bool Selectable::IsInteractable() const {
+    return Interactable && CanvasGroup::AllowsInteraction(Owner());
+}
 
 SelectionState Selectable::CurrentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -51,7 +59,9 @@ bool Selectable::TakesClicks() const {
     return IsActiveAndEnabled() && IsInteractable() && CanvasGroup::GroupAlpha(Owner()) > 0.0f;
 }
 
-void Selectable::Select() { EventSystem::SetSelectedGameObject(&Owner()); }
+void Selectable::Select() {
+    EventSystem::SetSelectedGameObject(&Owner());
+}
 
 Selectable* Selectable::FindSelectable(MoveDirection direction) const {
     const glm::vec2 from = ScreenCenter(*this);
@@ -79,11 +89,15 @@ void Selectable::OnPointerDown(PointerEventData&) {
     if (Navigation != NavigationMode::None) Select();
 }
 
-void Selectable::OnPointerUp(PointerEventData&) { _pressed = false; }
+void Selectable::OnPointerUp(PointerEventData&) {
+    _pressed = false;
+}
 void Selectable::OnSelect(BaseEventData*) {}
 void Selectable::OnDeselect(BaseEventData*) {}
 
-void Selectable::FlashPressed() { _flashUntil = Time::UnscaledTime() + std::max(Colors.FadeDuration, 0.1f); }
+void Selectable::FlashPressed() {
+    _flashUntil = Time::UnscaledTime() + std::max(Colors.FadeDuration, 0.1f);
+}
 
 void Selectable::OnEnable() {
     Registry().push_back(this);
@@ -107,11 +121,21 @@ void Selectable::Update() {
 Color Selectable::StateColor(SelectionState state) const {
     Color color = Colors.NormalColor;
     switch (state) {
-        case SelectionState::Normal: color = Colors.NormalColor; break;
-        case SelectionState::Highlighted: color = Colors.HighlightedColor; break;
-        case SelectionState::Pressed: color = Colors.PressedColor; break;
-        case SelectionState::Selected: color = Colors.SelectedColor; break;
-        case SelectionState::Disabled: color = Colors.DisabledColor; break;
+        case SelectionState::Normal:
+            color = Colors.NormalColor;
+            break;
+        case SelectionState::Highlighted:
+            color = Colors.HighlightedColor;
+            break;
+        case SelectionState::Pressed:
+            color = Colors.PressedColor;
+            break;
+        case SelectionState::Selected:
+            color = Colors.SelectedColor;
+            break;
+        case SelectionState::Disabled:
+            color = Colors.DisabledColor;
+            break;
     }
     return color * Colors.ColorMultiplier;
 }

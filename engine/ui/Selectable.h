@@ -17,7 +17,11 @@ class Graphic;
 
 enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
-class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler, public ISelectHandler, public IDeselectHandler {
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
 public:
     enum class NavigationMode { Automatic, None };
 

@@ -7,15 +7,21 @@
 
 namespace tessarin {
 
-void Slider::SetValue(float value) { Set(value, true); }
-void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
+void Slider::SetValue(float value) {
+    Set(value, true);
+}
+void Slider::SetValueWithoutNotify(float value) {
+    Set(value, false);
+}
 
 float Slider::NormalizedValue() const {
     if (MaxValue == MinValue) return 0.0f;
     return std::clamp((_value - MinValue) / (MaxValue - MinValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float normalized) { SetValue(MinValue + (MaxValue - MinValue) * std::clamp(normalized, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float normalized) {
+    SetValue(MinValue + (MaxValue - MinValue) * std::clamp(normalized, 0.0f, 1.0f));
+}
 
 void Slider::Set(float value, bool notify) {
     const float clamped = std::clamp(value, std::min(MinValue, MaxValue), std::max(MinValue, MaxValue));

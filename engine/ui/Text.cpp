@@ -27,7 +27,8 @@ float Width(const Font& font, const std::u32string& text, std::size_t begin, std
 }
 
 // Lines split at newlines and, when wrapping, at the last space that fits.
-std::vector<Line> LayOut(const Font& font, const std::u32string& text, int pixelSize, float maxWidth, bool wrap) {
+std::vector<Line> LayOut(const Font& font, const std::u32string& text, int pixelSize, float maxWidth,
+                         bool wrap) {
     std::vector<Line> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -51,7 +52,9 @@ std::vector<Line> LayOut(const Font& font, const std::u32string& text, int pixel
     return lines;
 }
 
-float LineHeight(const Font::LineMetrics& m, float spacing) { return (m.ascent - m.descent + m.lineGap) * spacing; }
+float LineHeight(const Font::LineMetrics& m, float spacing) {
+    return (m.ascent - m.descent + m.lineGap) * spacing;
+}
 
 float BlockHeight(const Font::LineMetrics& m, float spacing, std::size_t lines) {
     return m.ascent - m.descent + LineHeight(m, spacing) * static_cast<float>(lines > 0 ? lines - 1 : 0);
@@ -66,7 +69,9 @@ void Text::SetText(std::string text) {
     _codepoints = DecodeUtf8(_text);
 }
 
-const Font& Text::UsedFont() const { return FontAsset ? *FontAsset : *Font::Default(); }
+const Font& Text::UsedFont() const {
+    return FontAsset ? *FontAsset : *Font::Default();
+}
 
 glm::vec2 Text::PreferredSize(float scaleFactor) const {
     const Font& font = UsedFont();
@@ -130,7 +135,8 @@ void Text::Populate(UIMesh& mesh, const UIDrawContext& context) {
             if (glyph.width > 0) {
                 const float x = std::round(pen) + static_cast<float>(glyph.x0);
                 const float y = baseline - static_cast<float>(glyph.y0 + glyph.height);
-                mesh.AddQuad({x, y, static_cast<float>(glyph.width), static_cast<float>(glyph.height)}, glyph.uv, color, nullptr);
+                mesh.AddQuad({x, y, static_cast<float>(glyph.width), static_cast<float>(glyph.height)},
+                             glyph.uv, color, nullptr);
             }
             pen += font.Advance(codepoint, pixelSize);
             if (i + 1 < line.end) pen += font.Kerning(codepoint, _codepoints[i + 1], pixelSize);

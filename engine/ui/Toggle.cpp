@@ -4,8 +4,12 @@
 
 namespace tessarin {
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     if (on == _isOn) return;
@@ -23,7 +27,9 @@ void Toggle::Flip() {
     SetIsOn(!_isOn);
 }
 
-void Toggle::OnPointerClick(PointerEventData&) { Flip(); }
+void Toggle::OnPointerClick(PointerEventData&) {
+    Flip();
+}
 
 void Toggle::OnSubmit(BaseEventData*) {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;

@@ -9,7 +9,8 @@ void UIMesh::Clear() {
     _runs.clear();
 }
 
-void UIMesh::AddQuad(const Rect& pixels, const Rect& uv, const Color& color, Texture* texture, float cornerRadius) {
+void UIMesh::AddQuad(const Rect& pixels, const Rect& uv, const Color& color, Texture* texture,
+                     float cornerRadius) {
     if (pixels.width <= 0.0f || pixels.height <= 0.0f || color.a <= 0.0f) return;
     if (_runs.empty() || _runs.back().texture != texture) _runs.push_back({texture, _vertices.size(), 0});
     const glm::vec2 half = pixels.Size() * 0.5f;

@@ -33,7 +33,8 @@ public:
 
     void Clear();
     // Two triangles over `pixels`, sampling `uv` of `texture` (null: the glyph atlas).
-    void AddQuad(const Rect& pixels, const Rect& uv, const Color& color, Texture* texture, float cornerRadius = 0.0f);
+    void AddQuad(const Rect& pixels, const Rect& uv, const Color& color, Texture* texture,
+                 float cornerRadius = 0.0f);
 
     const std::vector<UIVertex>& Vertices() const { return _vertices; }
     const std::vector<Run>& Runs() const { return _runs; }

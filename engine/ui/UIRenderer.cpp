@@ -39,7 +39,8 @@ void CreateObjects(GpuState& g) {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                              reinterpret_cast<const void*>(offset));
     };
     attribute(0, 2, offsetof(UIVertex, position));
     attribute(1, 2, offsetof(UIVertex, uv));
@@ -65,7 +66,8 @@ void UploadAtlas(GpuState& g) {
     if (g.atlasRevision == atlas.Revision() && g.atlasSize == atlas.Size()) return;
     glBindTexture(GL_TEXTURE_2D, g.atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Size(), atlas.Size(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Size(), atlas.Size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.Pixels().data());
     g.atlasSize = atlas.Size();
     g.atlasRevision = atlas.Revision();
 }
@@ -94,16 +96,19 @@ int UIRenderer::Draw(const UIMesh& mesh) {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     const auto bytes = static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(UIVertex));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // a fresh buffer: no wait on last frame's draw
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr,
+                 GL_STREAM_DRAW);  // a fresh buffer: no wait on last frame's draw
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, mesh.Vertices().data());
 
     glActiveTexture(GL_TEXTURE0);
     int drawCalls = 0;
     for (const UIMesh::Run& run : mesh.Runs()) {
         GLuint texture = run.texture ? run.texture->Handle() : g.atlas;
-        if (texture == 0) texture = GraphicsDevice::WhiteTexture()->Handle();  // a picture that could not be made
+        if (texture == 0)
+            texture = GraphicsDevice::WhiteTexture()->Handle();  // a picture that could not be made
         glBindTexture(GL_TEXTURE_2D, texture);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex), static_cast<GLsizei>(run.vertexCount));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex),
+                     static_cast<GLsizei>(run.vertexCount));
         ++drawCalls;
     }
     glBindVertexArray(0);

@@ -67,7 +67,8 @@ void Walk(GameObject& object, Rect area, float alpha, bool raycasts, bool isRoot
             context.out.push_back({graphic, {}, 0.0f, false});
         } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
             alpha *= group->Alpha;
-            if (!group->BlocksRaycasts || (group->IgnoreInputWhenTransparent && group->Alpha <= 0.0f)) raycasts = false;
+            if (!group->BlocksRaycasts || (group->IgnoreInputWhenTransparent && group->Alpha <= 0.0f))
+                raycasts = false;
         } else if (auto* grid = dynamic_cast<GridLayoutGroup*>(c)) {
             grid->ApplyLayout();
         } else if (!isRoot && dynamic_cast<Canvas*>(c)) {
@@ -77,8 +78,10 @@ void Walk(GameObject& object, Rect area, float alpha, bool raycasts, bool isRoot
         }
     }
     if (rect && !isRoot) area = rect->RectIn(area);
-    const Rect screen{area.x * context.scale, area.y * context.scale, area.width * context.scale, area.height * context.scale};
-    for (std::size_t i = firstGraphic; i < context.out.size(); ++i) context.out[i] = {context.out[i].graphic, screen, alpha, raycasts};
+    const Rect screen{area.x * context.scale, area.y * context.scale, area.width * context.scale,
+                      area.height * context.scale};
+    for (std::size_t i = firstGraphic; i < context.out.size(); ++i)
+        context.out[i] = {context.out[i].graphic, screen, alpha, raycasts};
     // A graphic needs a rectangle of its own.
     if (!rect) context.out.resize(firstGraphic);
     const Transform& transform = object.GetTransform();
@@ -101,7 +104,8 @@ bool CoversWindow(const UIMesh& mesh, std::size_t first, const Rect& white) {
     glm::vec2 low(1e30f), high(-1e30f);
     for (std::size_t i = first; i < first + 6; ++i) {
         if (v[i].color.a < 0.999f || v[i].radius > 0.0f) return false;
-        if (v[i].uv.x < white.x || v[i].uv.y < white.y || v[i].uv.x > white.x + white.width || v[i].uv.y > white.y + white.height)
+        if (v[i].uv.x < white.x || v[i].uv.y < white.y || v[i].uv.x > white.x + white.width ||
+            v[i].uv.y > white.y + white.height)
             return false;
         low = glm::min(low, v[i].position);
         high = glm::max(high, v[i].position);
@@ -131,7 +135,8 @@ OverlayFrame Prepare() {
     const Rect white = GlyphAtlas::Instance().WhiteUv();
     for (const auto& run : s.mesh.Runs()) {
         if (run.texture) continue;
-        for (std::size_t q = run.firstVertex; q + 6 <= run.firstVertex + run.vertexCount && !frame.CoversScreen; q += 6)
+        for (std::size_t q = run.firstVertex;
+             q + 6 <= run.firstVertex + run.vertexCount && !frame.CoversScreen; q += 6)
             frame.CoversScreen = CoversWindow(s.mesh, q, white);
         if (frame.CoversScreen) break;
     }
@@ -142,7 +147,8 @@ void Install() {
     auto& s = S();
     if (!s.hooked) {
         s.hooked = true;
-        FrameLoop::AddHook(FrameStage::Input, [] { EventSystem::Process(); }, true);
+        FrameLoop::AddHook(
+            FrameStage::Input, [] { EventSystem::Process(); }, true);
         RenderOverlay::Add(
             [] {
                 auto& state = S();
@@ -182,7 +188,8 @@ std::optional<RaycastHit> UISystem::Raycast(glm::vec2 screenPoint) {
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         const auto visited = VisitCanvas(**canvas);
         for (auto it = visited.rbegin(); it != visited.rend(); ++it) {
-            if (!it->raycasts || !it->graphic->RaycastTarget || !it->screenRect.Contains(screenPoint)) continue;
+            if (!it->raycasts || !it->graphic->RaycastTarget || !it->screenRect.Contains(screenPoint))
+                continue;
             RaycastHit hit;
             hit.object = &it->graphic->Owner();
             hit.point = {screenPoint, 0.0f};
@@ -219,6 +226,8 @@ void UISystem::Draw() {
     s.last.Quads = static_cast<int>(s.mesh.QuadCount());
 }
 
-const UIRenderStats& UISystem::LastFrameStats() { return S().last; }
+const UIRenderStats& UISystem::LastFrameStats() {
+    return S().last;
+}
 
 }  // namespace tessarin

@@ -4,8 +4,9 @@
 
 namespace tessarin {
 
-SoundEffectClip::SoundEffectClip(std::shared_ptr<const AudioClip> clip, std::shared_ptr<AudioMixerGroup> output,
-                                 float pitchMinimum, float pitchMaximum, float volumeMinimum, float volumeMaximum)
+SoundEffectClip::SoundEffectClip(std::shared_ptr<const AudioClip> clip,
+                                 std::shared_ptr<AudioMixerGroup> output, float pitchMinimum,
+                                 float pitchMaximum, float volumeMinimum, float volumeMaximum)
     : _clip(std::move(clip)),
       _output(std::move(output)),
       _pitchMinimum(pitchMinimum),
@@ -27,9 +28,11 @@ SoundEffectClip SoundEffectClip::FromRecord(const Record& record, const AudioMix
     clip._volumeMinimum = record.Float("VolumeMinimum", 1.0f);
     clip._volumeMaximum = record.Float("VolumeMaximum", 1.0f);
     if (clip._pitchMinimum <= 0.0f) record.Fail("PitchMinimum", "a pitch must be above 0");
-    if (clip._pitchMaximum < clip._pitchMinimum) record.Fail("PitchMaximum", "must not be below PitchMinimum");
+    if (clip._pitchMaximum < clip._pitchMinimum)
+        record.Fail("PitchMaximum", "must not be below PitchMinimum");
     if (clip._volumeMinimum < 0.0f) record.Fail("VolumeMinimum", "a volume must not be negative");
-    if (clip._volumeMaximum < clip._volumeMinimum) record.Fail("VolumeMaximum", "must not be below VolumeMinimum");
+    if (clip._volumeMaximum < clip._volumeMinimum)
+        record.Fail("VolumeMaximum", "must not be below VolumeMinimum");
     return clip;
 }
 

@@ -15,19 +15,26 @@ SoundEffectCollection SoundEffectCollection::FromRecord(const Record& record) {
     if (record.Has("mixer")) mixer = AudioMixer::Load(record.String("mixer"));
     SoundEffectCollection collection;
     const std::pair<const char*, ClipPointer*> fields[] = {
-        {"_splashScreen", &collection._splashScreen},     {"_menuScreen", &collection._menuScreen},
-        {"_levelStart", &collection._levelStart},         {"_buttonClick", &collection._buttonClick},
-        {"_tileFlip", &collection._tileFlip},             {"_tileRotate", &collection._tileRotate},
-        {"_tileMatchSuccess", &collection._tileMatchSuccess}, {"_tileMatchFail", &collection._tileMatchFail},
-        {"_tileDrop", &collection._tileDrop},             {"_levelCompleted", &collection._levelCompleted},
+        {"_splashScreen", &collection._splashScreen},
+        {"_menuScreen", &collection._menuScreen},
+        {"_levelStart", &collection._levelStart},
+        {"_buttonClick", &collection._buttonClick},
+        {"_tileFlip", &collection._tileFlip},
+        {"_tileRotate", &collection._tileRotate},
+        {"_tileMatchSuccess", &collection._tileMatchSuccess},
+        {"_tileMatchFail", &collection._tileMatchFail},
+        {"_tileDrop", &collection._tileDrop},
+        {"_levelCompleted", &collection._levelCompleted},
         {"_gameOver", &collection._gameOver},
     };
     for (const auto& [name, field] : fields) {
         if (!record.Has(name)) {
-            Log::Error(record.File() + ": field '" + record.FieldPath(name) + "': missing; that sound cannot play");
+            Log::Error(record.File() + ": field '" + record.FieldPath(name) +
+                       "': missing; that sound cannot play");
             continue;
         }
-        *field = std::make_shared<const SoundEffectClip>(SoundEffectClip::FromRecord(record.Child(name), mixer.get()));
+        *field = std::make_shared<const SoundEffectClip>(
+            SoundEffectClip::FromRecord(record.Child(name), mixer.get()));
     }
     collection.OnEnable();
     return collection;
@@ -51,8 +58,7 @@ void SoundEffectCollection::OnEnable() {
 
 SoundEffectCollection::ClipPointer SoundEffectCollection::Clip(SoundEffectType t) const {
     auto it = _clips.find(t);
-    if (it == _clips.end())
-        throw ArgumentOutOfRangeError("t", std::to_string(static_cast<int>(t)));
+    if (it == _clips.end()) throw ArgumentOutOfRangeError("t", std::to_string(static_cast<int>(t)));
     return it->second;
 }
 

@@ -10,7 +10,8 @@ void SoundEffectTrigger::OnCreate() {
 }
 
 void SoundEffectTrigger::Play() {
-    if (!_soundEffectCollection) throw NullReferenceError("SoundEffectTrigger on '" + Owner().Name() + "' has no sound collection");
+    if (!_soundEffectCollection)
+        throw NullReferenceError("SoundEffectTrigger on '" + Owner().Name() + "' has no sound collection");
     _soundEffectCollection->Play(_soundEffectType, GetTransform().Position());
 }
 

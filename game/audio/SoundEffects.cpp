@@ -22,7 +22,8 @@ void SoundEffects::Play(const SoundEffectClip& clip, const glm::vec3& position) 
 Ref<SoundEffects::SoundEffectPlayer> SoundEffects::Get() {
     // A player whose object was destroyed from outside (everything unloaded
     // at shutdown or between tests) cannot play again; it leaves the pool.
-    std::erase_if(_availableComponents, [](const Ref<SoundEffectPlayer>& player) { return player == nullptr; });
+    std::erase_if(_availableComponents,
+                  [](const Ref<SoundEffectPlayer>& player) { return player == nullptr; });
     if (_availableComponents.empty()) _availableComponents.push_back(CreatePlayer());
     Ref<SoundEffectPlayer> player = _availableComponents.back();
     _availableComponents.pop_back();
@@ -50,7 +51,7 @@ void SoundEffects::SoundEffectPlayer::OnCreate() {
 }
 
 void SoundEffects::SoundEffectPlayer::Play(const SoundEffectClip& clip, const glm::vec3& position,
-                                          std::function<void()> onComplete) {
+                                           std::function<void()> onComplete) {
     _onComplete = std::move(onComplete);
     _source->SetClip(clip.Clip());
     _source->SetOutputAudioMixerGroup(clip.Output());

@@ -40,7 +40,8 @@ namespace tessarin {
 namespace {
 
 constexpr const char* kDifficulties[4] = {"Easiest", "Easy", "Hard", "Hardest"};
-constexpr const char* kRuleToggles[3] = {widget::kMirrorToggle, widget::kTurnToggle, widget::kExtraHolesToggle};
+constexpr const char* kRuleToggles[3] = {widget::kMirrorToggle, widget::kTurnToggle,
+                                         widget::kExtraHolesToggle};
 // Wrong drops made at the start of a level that is to fail.
 constexpr int kWrongDrops = 2;
 // A level meant to be completed that runs this long (game seconds) has gone wrong.
@@ -98,7 +99,9 @@ State& S() {
 }
 
 // Real seconds at human pace; with a fixed step, the steps taken, so fast play still waits for fades.
-double Now() { return Time::UnscaledTime(); }
+double Now() {
+    return Time::UnscaledTime();
+}
 
 long ResidentKilobytes() {
     std::ifstream statm("/proc/self/statm");
@@ -108,13 +111,18 @@ long ResidentKilobytes() {
 }
 
 long HeapKilobytes() {
-    if (__sanitizer_get_current_allocated_bytes) return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+    if (__sanitizer_get_current_allocated_bytes)
+        return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
     const struct mallinfo2 info = ::mallinfo2();
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
-bool WantRule(int rule) { return ((S().setup / 4) >> rule) & 1; }
-const char* WantDifficulty() { return kDifficulties[S().setup % 4]; }
+bool WantRule(int rule) {
+    return ((S().setup / 4) >> rule) & 1;
+}
+const char* WantDifficulty() {
+    return kDifficulties[S().setup % 4];
+}
 
 std::string RulesText() {
     std::string text;
@@ -124,7 +132,9 @@ std::string RulesText() {
     return text.empty() ? "none" : text;
 }
 
-void Queue(Step::What what, glm::vec2 at, double rest) { S().steps.push_back({what, at, 0, rest}); }
+void Queue(Step::What what, glm::vec2 at, double rest) {
+    S().steps.push_back({what, at, 0, rest});
+}
 
 void Click(glm::vec2 at) {
     if (!S().touch) Queue(Step::Move, at, 0.15);
@@ -150,11 +160,21 @@ void PressKey(std::int32_t key) {
 void Perform(const Step& step) {
     const PointerKind kind = S().touch ? PointerKind::Finger : PointerKind::Mouse;
     switch (step.what) {
-        case Step::Move: InjectedInput::PointerMove(kind, step.at); break;
-        case Step::Down: InjectedInput::PointerDown(kind, step.at); break;
-        case Step::Up: InjectedInput::PointerUp(kind, step.at); break;
-        case Step::KeyDown: InjectedInput::KeyDown(step.key); break;
-        case Step::KeyUp: InjectedInput::KeyUp(step.key); break;
+        case Step::Move:
+            InjectedInput::PointerMove(kind, step.at);
+            break;
+        case Step::Down:
+            InjectedInput::PointerDown(kind, step.at);
+            break;
+        case Step::Up:
+            InjectedInput::PointerUp(kind, step.at);
+            break;
+        case Step::KeyDown:
+            InjectedInput::KeyDown(step.key);
+            break;
+        case Step::KeyUp:
+            InjectedInput::KeyUp(step.key);
+            break;
     }
 }
 
@@ -195,11 +215,14 @@ std::optional<std::pair<Ref<PlayerTile>, Ref<GameTile>>> WrongDrop(GameBoardCont
 
 void Report(const char* outcome) {
     auto& s = S();
-    std::printf("autoplay: difficulty=%s level=%d grid=%d rules=%s input=%s outcome=%s score=%d strikes=%d moves=%d frames=%lld heap_kb=%ld rss_kb=%ld\n",
-                s.level.difficulty.c_str(), s.level.number, s.level.grid, s.level.rules.c_str(), s.touch ? "touch" : "mouse",
-                outcome, ProgressManager::HasInstance() ? ProgressManager::Score() : 0,
-                ProgressManager::HasInstance() ? ProgressManager::Strikes() : 0, s.level.moves,
-                static_cast<long long>(Time::FrameCount() - s.level.firstFrame), HeapKilobytes(), ResidentKilobytes());
+    std::printf(
+        "autoplay: difficulty=%s level=%d grid=%d rules=%s input=%s outcome=%s score=%d strikes=%d moves=%d "
+        "frames=%lld heap_kb=%ld rss_kb=%ld\n",
+        s.level.difficulty.c_str(), s.level.number, s.level.grid, s.level.rules.c_str(),
+        s.touch ? "touch" : "mouse", outcome, ProgressManager::HasInstance() ? ProgressManager::Score() : 0,
+        ProgressManager::HasInstance() ? ProgressManager::Strikes() : 0, s.level.moves,
+        static_cast<long long>(Time::FrameCount() - s.level.firstFrame), HeapKilobytes(),
+        ResidentKilobytes());
     std::fflush(stdout);
 }
 
@@ -213,9 +236,13 @@ void Fail(const std::string& why) {
 }
 
 // Uniform in [0, 1): a share of 1 fails every level, 0 none.
-double UnitDraw(RandomSource& source) { return static_cast<double>(source.Next() >> 11) * 0x1.0p-53; }
+double UnitDraw(RandomSource& source) {
+    return static_cast<double>(source.Next() >> 11) * 0x1.0p-53;
+}
 
-bool Done() { return S().options.levels > 0 && S().levelsPlayed >= S().options.levels; }
+bool Done() {
+    return S().options.levels > 0 && S().levelsPlayed >= S().options.levels;
+}
 
 // Follows the level from its start to its end and says how it went.
 void WatchLevel() {
@@ -251,15 +278,17 @@ void WatchLevel() {
     ++s.levelsThisGame;
     if (state == GameState::Win) {
         Report("completed");
-        if (s.level.fail) Fail("level " + std::to_string(s.level.number) + " was completed though it was to fail");
+        if (s.level.fail)
+            Fail("level " + std::to_string(s.level.number) + " was completed though it was to fail");
         return;
     }
     const bool over = ProgressManager::HasInstance() && ProgressManager::StruckOut();
-    Report(s.level.skipped ? (over ? "skipped,game-over" : "skipped") : (over ? "failed,game-over" : "failed"));
+    Report(s.level.skipped ? (over ? "skipped,game-over" : "skipped")
+                           : (over ? "failed,game-over" : "failed"));
     if (!s.level.fail)
-        Fail("level " + std::to_string(s.level.number) + " of " + s.level.difficulty + " failed though it was to be completed");
+        Fail("level " + std::to_string(s.level.number) + " of " + s.level.difficulty +
+             " failed though it was to be completed");
 }
-
 
 // One decision: what a player would do with the screen as it is.
 void Decide() {
@@ -343,8 +372,9 @@ void Decide() {
 
     const auto camera = Camera::Main();
     const auto provider = FindObjectOfType<InGameClassesProvider>();
-    if (!camera || !provider || !GameManager::HasInstance() || GameManager::CurrentGameState() != GameState::InProgress ||
-        !buttons.count(widget::kPauseButton) || !s.level.running)
+    if (!camera || !provider || !GameManager::HasInstance() ||
+        GameManager::CurrentGameState() != GameState::InProgress || !buttons.count(widget::kPauseButton) ||
+        !s.level.running)
         return;  // a splash, a loading screen or a level's end: nothing to do but wait
     if (s.leaveGame) {
         press(widget::kPauseButton);
@@ -355,7 +385,8 @@ void Decide() {
         if (s.level.wrongDrops < kWrongDrops) {
             ++s.level.wrongDrops;
             if (auto wrong = WrongDrop(board)) {
-                Drag(OnScreen(*camera, wrong->first->GetTransform()), OnScreen(*camera, wrong->second->GetTransform()));
+                Drag(OnScreen(*camera, wrong->first->GetTransform()),
+                     OnScreen(*camera, wrong->second->GetTransform()));
                 return;
             }
         }
@@ -418,7 +449,9 @@ void AutoPlayer::Install(const AutoPlayOptions& options) {
     s.installed = true;
 }
 
-const std::string& AutoPlayer::Failure() { return S().failure; }
+const std::string& AutoPlayer::Failure() {
+    return S().failure;
+}
 
 void AutoPlayer::Uninstall() {
     auto& s = S();

@@ -14,7 +14,8 @@ std::optional<glm::vec2> ClickPoint(const Selectable& widget) {
     const glm::vec2 centre = rect->ScreenRect().Center();
     // The pointer goes to what the interface's raycast hits first, and from there up to its handler.
     const auto hit = UISystem::Raycast(centre);
-    if (!hit || !hit->object || !hit->object->GetTransform().IsChildOf(widget.GetTransform())) return std::nullopt;
+    if (!hit || !hit->object || !hit->object->GetTransform().IsChildOf(widget.GetTransform()))
+        return std::nullopt;
     return centre;
 }
 

@@ -73,7 +73,8 @@ void EnsurePanel() {
 void OnInput() {
     auto& s = S();
     s.frames.push_back(Clock::now());
-    while (s.frames.size() > 2 && std::chrono::duration<double>(s.frames.back() - s.frames.front()).count() > kWindowSeconds)
+    while (s.frames.size() > 2 &&
+           std::chrono::duration<double>(s.frames.back() - s.frames.front()).count() > kWindowSeconds)
         s.frames.pop_front();
     if (Input::GetKeyDown(KeyCodes::F3)) s.shown = !s.shown;
     if (!s.shown) {
@@ -94,7 +95,9 @@ void DebugOverlay::Install() {
     FrameLoop::AddHook(FrameStage::Input, OnInput, true);
 }
 
-bool DebugOverlay::Shown() { return S().shown; }
+bool DebugOverlay::Shown() {
+    return S().shown;
+}
 
 std::string DebugOverlay::Describe() {
     const FrameTimings& t = FrameLoop::LastFrameTimings();
@@ -109,9 +112,9 @@ std::string DebugOverlay::Describe() {
                   "draw calls %d  shadow %d  interface %d\n"
                   "triangles %lld\n"
                   "objects %zu  components %zu\ntasks %zu",
-                  fps, fps > 0.0 ? 1000.0 / fps : 0.0, ms(t.input), ms(t.update), ms(t.render), ms(t.endOfFrame),
-                  scene.DrawCalls, scene.ShadowDrawCalls, ui.DrawCalls, scene.Triangles, SceneObjects(),
-                  ComponentRegistry::Count(), TaskScheduler::Count());
+                  fps, fps > 0.0 ? 1000.0 / fps : 0.0, ms(t.input), ms(t.update), ms(t.render),
+                  ms(t.endOfFrame), scene.DrawCalls, scene.ShadowDrawCalls, ui.DrawCalls, scene.Triangles,
+                  SceneObjects(), ComponentRegistry::Count(), TaskScheduler::Count());
     return text;
 }
 

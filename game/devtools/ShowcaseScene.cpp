@@ -34,7 +34,9 @@
 namespace tessarin {
 namespace {
 
-glm::quat About(const glm::vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), axis); }
+glm::quat About(const glm::vec3& axis, float degrees) {
+    return glm::angleAxis(glm::radians(degrees), axis);
+}
 
 // One pattern per variant, rows from the near edge (row 0) to the far one:
 // every grid size, chains, each kind of loop and every gem shape.
@@ -57,13 +59,15 @@ const std::vector<Showpiece>& Showpieces() {
 
 Matrix MakeMatrix(const Showpiece& piece) {
     Matrix matrix(piece.size, piece.size);
-    for (int i = 0; i < piece.size * piece.size; ++i) matrix(i % piece.size, i / piece.size) = piece.cells[static_cast<std::size_t>(i)];
+    for (int i = 0; i < piece.size * piece.size; ++i)
+        matrix(i % piece.size, i / piece.size) = piece.cells[static_cast<std::size_t>(i)];
     return matrix;
 }
 
 std::shared_ptr<Mesh> Slab(const glm::vec3& half) {
     auto mesh = std::make_shared<Mesh>("Table");
-    mesh->SetVertices({{-half.x, 0, -half.z}, {-half.x, 0, half.z}, {half.x, 0, half.z}, {half.x, 0, -half.z}});
+    mesh->SetVertices(
+        {{-half.x, 0, -half.z}, {-half.x, 0, half.z}, {half.x, 0, half.z}, {half.x, 0, -half.z}});
     mesh->SetUv({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     mesh->SetTriangles({0, 1, 2, 0, 2, 3});
     mesh->RecalculateNormals();
@@ -73,7 +77,8 @@ std::shared_ptr<Mesh> Slab(const glm::vec3& half) {
 
 std::vector<std::shared_ptr<const TileVariant>> Variants() {
     std::vector<std::shared_ptr<const TileVariant>> variants;
-    for (const auto& path : ShowcaseScene::VariantPaths()) variants.push_back(Assets::Load<TileVariant>(path));
+    for (const auto& path : ShowcaseScene::VariantPaths())
+        variants.push_back(Assets::Load<TileVariant>(path));
     return variants;
 }
 
@@ -109,16 +114,17 @@ void BuildWorld() {
     camera->FarClipPlane = 40.0f;
     // The background records its drawing when enabled, so it needs its material first.
     cameraObject->SetActive(false);
-    cameraObject->AddComponent<BackgroundRenderer>()->_material = MaterialLoader::Load("materials/Background/Background");
+    cameraObject->AddComponent<BackgroundRenderer>()->_material =
+        MaterialLoader::Load("materials/Background/Background");
     cameraObject->SetActive(true);
 }
 
 }  // namespace
 
 const std::vector<std::string>& ShowcaseScene::VariantPaths() {
-    static const std::vector<std::string> paths = {"Tessarin/TileVariants/Coral", "Tessarin/TileVariants/Lagoon",
-                                                   "Tessarin/TileVariants/Meadow", "Tessarin/TileVariants/Violet",
-                                                   "Tessarin/TileVariants/Amber"};
+    static const std::vector<std::string> paths = {
+        "Tessarin/TileVariants/Coral", "Tessarin/TileVariants/Lagoon", "Tessarin/TileVariants/Meadow",
+        "Tessarin/TileVariants/Violet", "Tessarin/TileVariants/Amber"};
     return paths;
 }
 
@@ -127,10 +133,12 @@ void ShowcaseScene::LoadAssets() {
     for (const auto& variant : Variants()) {
         // Every piece the showcase draws, so that a missing one fails here, by name.
         for (const auto& material :
-             {variant->GameTileBaseTopMaterial(), variant->GameTileBaseWallMaterial(), variant->GameTileBaseLockFrameMaterial(),
-              variant->GameTileNodeMaterial(), variant->GameTileBumpMaterial2x2(), variant->GameTileBumpMaterial3x3(),
-              variant->GameTileBumpMaterial4x4(), variant->GameTileBumpMaterial5x5(), variant->GameTileGemMaterial(),
-              variant->PlayerTileTopMaterial(), variant->PlayerTileWallMaterial(), variant->PlayerTileHotspotMaterial()})
+             {variant->GameTileBaseTopMaterial(), variant->GameTileBaseWallMaterial(),
+              variant->GameTileBaseLockFrameMaterial(), variant->GameTileNodeMaterial(),
+              variant->GameTileBumpMaterial2x2(), variant->GameTileBumpMaterial3x3(),
+              variant->GameTileBumpMaterial4x4(), variant->GameTileBumpMaterial5x5(),
+              variant->GameTileGemMaterial(), variant->PlayerTileTopMaterial(),
+              variant->PlayerTileWallMaterial(), variant->PlayerTileHotspotMaterial()})
             shaders.insert(material->GetShader().get());
         if (auto sparkles = variant->GameTileGemGlitter()->Root().GetComponent<ParticleSystem>())
             shaders.insert(sparkles->DrawMaterial()->GetShader().get());
@@ -141,7 +149,9 @@ void ShowcaseScene::LoadAssets() {
     for (Shader* shader : shaders) shader->Compile();
 }
 
-void ShowcaseScene::Register() { SceneManager::Register(Name, [] { Build(); }); }
+void ShowcaseScene::Register() {
+    SceneManager::Register(Name, [] { Build(); });
+}
 
 void ShowcaseScene::Build() {
     BuildWorld();
@@ -150,7 +160,8 @@ void ShowcaseScene::Build() {
     // the chain material, the board whose sparkle controller takes each gem's
     // sparkles, and the contact shading baker with its camera.
     auto record = std::make_shared<DifficultyLevel>();
-    if (!ProgressManager::HasInstance()) GameObject::Create("Progress Manager")->AddComponent<ProgressManager>();
+    if (!ProgressManager::HasInstance())
+        GameObject::Create("Progress Manager")->AddComponent<ProgressManager>();
     ProgressManager::Instance().SetDifficultyLevel(record);
     auto root = GameObject::Create("Game Manager");
     auto board = root->AddComponent<GameBoardController>();
@@ -158,7 +169,8 @@ void ShowcaseScene::Build() {
     root->AddComponent<GameManager>()->_gameBoard = board;
     auto bakeCamera = BakeCameraTemplate::Load();
     root->AddComponent<SceneResources>()->Held.push_back(bakeCamera);
-    GameObject::Create("Fake AO")->AddComponent<FakeAOBlended>()->m_fakeAOCamera = bakeCamera->Root().GetComponent<Camera>();
+    GameObject::Create("Fake AO")->AddComponent<FakeAOBlended>()->m_fakeAOCamera =
+        bakeCamera->Root().GetComponent<Camera>();
 
     // Built at unit scale and then scaled, as the board builds its rows.
     auto gameRow = GameObject::Create("Game Tiles");

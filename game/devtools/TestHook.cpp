@@ -26,16 +26,21 @@ namespace {
 
 const char* StateName(GameState state) {
     switch (state) {
-        case GameState::Init: return "Init";
-        case GameState::InProgress: return "InProgress";
-        case GameState::Win: return "Win";
-        case GameState::Lose: return "Lose";
+        case GameState::Init:
+            return "Init";
+        case GameState::InProgress:
+            return "InProgress";
+        case GameState::Win:
+            return "Win";
+        case GameState::Lose:
+            return "Lose";
     }
     return "?";
 }
 
 void Point(std::ostream& out, glm::vec2 screen) {
-    out << ' ' << static_cast<int>(screen.x) << ' ' << static_cast<int>(static_cast<float>(Screen::Height()) - screen.y);
+    out << ' ' << static_cast<int>(screen.x) << ' '
+        << static_cast<int>(static_cast<float>(Screen::Height()) - screen.y);
 }
 
 }  // namespace

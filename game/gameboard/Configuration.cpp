@@ -8,24 +8,29 @@ namespace tessarin {
 
 Configuration Configuration::FromRecord(const Record& record) {
     Configuration configuration;
-    if (record.Has("PlayerTileHeightByDepth")) configuration._playerTileHeightByDepth = record.Curve("PlayerTileHeightByDepth");
+    if (record.Has("PlayerTileHeightByDepth"))
+        configuration._playerTileHeightByDepth = record.Curve("PlayerTileHeightByDepth");
     return configuration;
 }
 
 const AnimationCurve& Configuration::PlayerTileHeightByDepth() {
     if (!s_instance) {
         try {
-            s_instance = Assets::Load<Configuration>(ConfigurationConstants::ConfigurationResourcePathAndFileName);
+            s_instance =
+                Assets::Load<Configuration>(ConfigurationConstants::ConfigurationResourcePathAndFileName);
         } catch (const AssetError& failure) {
             // Play goes on with an empty record; dragging then reports the missing curve.
             Log::Error(failure.what());
             s_instance = std::make_shared<const Configuration>();
         }
     }
-    if (!s_instance->_playerTileHeightByDepth) throw NullReferenceError("the configuration has no player tile height curve");
+    if (!s_instance->_playerTileHeightByDepth)
+        throw NullReferenceError("the configuration has no player tile height curve");
     return *s_instance->_playerTileHeightByDepth;
 }
 
-void Configuration::Unload() { s_instance.reset(); }
+void Configuration::Unload() {
+    s_instance.reset();
+}
 
 }  // namespace tessarin

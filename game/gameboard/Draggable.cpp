@@ -61,7 +61,9 @@ void Draggable::Update() {
     _positionTo = DragTarget(touch.position);
     Transform& transform = _tile->GetTransform();
     switch (touch.phase) {
-        case TouchPhase::Began: DragStart(); break;
+        case TouchPhase::Began:
+            DragStart();
+            break;
         case TouchPhase::Moved:
             if (m_dragDelay > _elapsedTime) {
                 const float t = std::clamp(_elapsedTime / m_dragDelay, 0.0f, 1.0f);
@@ -72,12 +74,15 @@ void Draggable::Update() {
                 transform.SetPosition(_positionTo);
             }
             break;
-        case TouchPhase::Stationary: _elapsedTime = 0.0f; break;
+        case TouchPhase::Stationary:
+            _elapsedTime = 0.0f;
+            break;
         case TouchPhase::Ended:
             _elapsedTime = 0.0f;
             Drop();
             break;
-        case TouchPhase::Canceled: break;
+        case TouchPhase::Canceled:
+            break;
     }
 }
 
@@ -94,7 +99,8 @@ void Draggable::Drop() {
             gameTile->IsMatched = true;
             gameTile->MatchedTile = &tile;
             tile.MatchedTile = gameTile;
-            tile.GetTransform().SetPosition(hit->collider->GetTransform().Position() + Constants::Tiles::MatchedTileOffset);
+            tile.GetTransform().SetPosition(hit->collider->GetTransform().Position() +
+                                            Constants::Tiles::MatchedTileOffset);
             _lastMatch = gameTile;
             GameManager::Instance().OnTryTileMatch();
             return;

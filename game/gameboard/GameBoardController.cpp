@@ -18,8 +18,10 @@ void GameBoardController::CreateTiles(int amount, IMatrixGenerationStrategy& gen
 
     const auto variants = IEnumerableExtensions::Randomize(_tileVariants);
     const std::size_t half = variants.size() / 2;
-    const std::vector<std::shared_ptr<const TileVariant>> forGameTiles(variants.begin(), variants.begin() + half);
-    const std::vector<std::shared_ptr<const TileVariant>> forPlayerTiles(variants.begin() + half, variants.end());
+    const std::vector<std::shared_ptr<const TileVariant>> forGameTiles(variants.begin(),
+                                                                       variants.begin() + half);
+    const std::vector<std::shared_ptr<const TileVariant>> forPlayerTiles(variants.begin() + half,
+                                                                         variants.end());
     // Each row needs a set of its own; with fewer than two there is nothing to split.
     if (forGameTiles.empty() || forPlayerTiles.empty())
         throw IndexOutOfRangeError("the board needs at least two tile visual sets, has " +
@@ -34,8 +36,10 @@ void GameBoardController::CreateTiles(int amount, IMatrixGenerationStrategy& gen
 }
 
 tessarin::GemSparkleController& GameBoardController::GemSparkleController() {
-    if (_gemSparkleController == nullptr) _gemSparkleController = GetComponent<tessarin::GemSparkleController>();
-    if (_gemSparkleController == nullptr) throw NullReferenceError("the board's object carries no GemSparkleController");
+    if (_gemSparkleController == nullptr)
+        _gemSparkleController = GetComponent<tessarin::GemSparkleController>();
+    if (_gemSparkleController == nullptr)
+        throw NullReferenceError("the board's object carries no GemSparkleController");
     return *_gemSparkleController;
 }
 
@@ -75,7 +79,8 @@ void GameBoardController::CreateGameTiles(int amount, IMatrixGenerationStrategy&
     if (level == 2 && Random::Value() < 0.2f)
         if (auto full = IEnumerableExtensions::RandomElement(_gameTiles)) (*full)->InitializeAsFull(2);
     for (int i = 0; i < amount; ++i)
-        _gameTiles[static_cast<std::size_t>(i)]->Generate(variants[static_cast<std::size_t>(i) % variants.size()]);
+        _gameTiles[static_cast<std::size_t>(i)]->Generate(
+            variants[static_cast<std::size_t>(i) % variants.size()]);
 }
 
 void GameBoardController::CreatePlayerTiles(const std::vector<std::shared_ptr<const TileVariant>>& variants) {

@@ -4,7 +4,9 @@
 
 namespace tessarin {
 
-int GameTile::Layer() const { return LayerMask::NameToLayer("GameTile"); }
+int GameTile::Layer() const {
+    return LayerMask::NameToLayer("GameTile");
+}
 
 Ref<GameObject> GameTile::BuildGraphicsModel(const std::shared_ptr<const TileVariant>& variant) {
     auto graphics = GameObject::Create("Graphics");

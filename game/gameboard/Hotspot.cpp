@@ -8,7 +8,9 @@
 
 namespace tessarin {
 
-void Hotspot::Start() { _tile = Owner().GetComponentInParent<Tile>(); }
+void Hotspot::Start() {
+    _tile = Owner().GetComponentInParent<Tile>();
+}
 
 void Hotspot::OnPointerClick(PointerEventData&) {
     if (_tile && !_tile->IsMatched && GameManager::LevelInPlay()) OnClick.Invoke();

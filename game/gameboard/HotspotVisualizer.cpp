@@ -10,15 +10,17 @@
 
 namespace tessarin {
 
-void HotspotVisualizer::Initialize(std::shared_ptr<Material> material, std::optional<Gradient> gradient, float speed,
-                                   bool disableOnMatch) {
+void HotspotVisualizer::Initialize(std::shared_ptr<Material> material, std::optional<Gradient> gradient,
+                                   float speed, bool disableOnMatch) {
     _material = std::move(material);
     _gradient = std::move(gradient);
     _speed = speed;
     _disableOnMatch = disableOnMatch;
 }
 
-void HotspotVisualizer::Start() { _tile = Owner().GetComponentInParent<Tile>(); }
+void HotspotVisualizer::Start() {
+    _tile = Owner().GetComponentInParent<Tile>();
+}
 
 void HotspotVisualizer::OnPointerDown(PointerEventData&) {
     if (!_tile || (_tile->IsMatched && _disableOnMatch)) return;

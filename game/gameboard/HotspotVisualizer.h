@@ -17,7 +17,8 @@ class Tile;
 
 class HotspotVisualizer : public Component, public IPointerDownHandler {
 public:
-    void Initialize(std::shared_ptr<Material> material, std::optional<Gradient> gradient, float speed, bool disableOnMatch);
+    void Initialize(std::shared_ptr<Material> material, std::optional<Gradient> gradient, float speed,
+                    bool disableOnMatch);
     void OnPointerDown(PointerEventData& eventData) override;
 
     float Timer() const { return _timer; }

@@ -5,6 +5,8 @@
 
 namespace tessarin {
 
-void InGameClassesProvider::OnCreate() { _gameBoard = FindObjectOfType<GameBoardController>(); }
+void InGameClassesProvider::OnCreate() {
+    _gameBoard = FindObjectOfType<GameBoardController>();
+}
 
 }  // namespace tessarin

@@ -28,11 +28,14 @@ const Color kSelection{1.0f, 0.86f, 0.35f, 0.95f};
 // The mouse must travel this far (pixels) to count as taken up again.
 constexpr float kMouseTravel = 6.0f;
 
-Ref<Draggable> CentreOf(const PlayerTile& tile) { return tile.Owner().GetComponentInChildren<Draggable>(); }
+Ref<Draggable> CentreOf(const PlayerTile& tile) {
+    return tile.Owner().GetComponentInChildren<Draggable>();
+}
 
 template <typename T>
 bool Contains(const std::vector<Ref<T>>& list, const T* item) {
-    return item && std::any_of(list.begin(), list.end(), [item](const Ref<T>& entry) { return entry.Get() == item; });
+    return item &&
+           std::any_of(list.begin(), list.end(), [item](const Ref<T>& entry) { return entry.Get() == item; });
 }
 
 }  // namespace
@@ -60,7 +63,8 @@ void KeyboardPlay::Start() {
 }
 
 bool KeyboardPlay::BoardTakesInput() const {
-    if (!_board || !GameManager::HasInstance() || GameManager::CurrentGameState() != GameState::InProgress) return false;
+    if (!_board || !GameManager::HasInstance() || GameManager::CurrentGameState() != GameState::InProgress)
+        return false;
     if (_screens) {
         const Transform& screens = _screens->GetTransform();
         for (std::size_t i = 0; i < screens.ChildCount(); ++i)
@@ -152,14 +156,15 @@ void KeyboardPlay::PickUp() {
     const auto centre = CentreOf(*_selected);
     // Its first frame has not run yet (a tile just rebuilt): the next press will take.
     if (!centre || !centre->Started()) return;
-    _cameFrom = _selected->IsMatched ? Ref<GameTile>(dynamic_cast<GameTile*>(_selected->MatchedTile.Get())) : nullptr;
+    _cameFrom =
+        _selected->IsMatched ? Ref<GameTile>(dynamic_cast<GameTile*>(_selected->MatchedTile.Get())) : nullptr;
     PointerEventData data;
     data.position = data.pressPosition = ScreenOf(*_selected);
     // The centre blinks as under a press, then the drag's own start frees its game tile.
-    ExecuteEvents::Execute<IPointerDownHandler>(&centre->Owner(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); },
-                                                "keyboard press");
-    ExecuteEvents::Execute<IBeginDragHandler>(&centre->Owner(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); },
-                                              "keyboard pick-up");
+    ExecuteEvents::Execute<IPointerDownHandler>(
+        &centre->Owner(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); }, "keyboard press");
+    ExecuteEvents::Execute<IBeginDragHandler>(
+        &centre->Owner(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); }, "keyboard pick-up");
     _carrying = true;
     Ref<GameTile> start = _cameFrom;
     if (!start) {
@@ -187,14 +192,15 @@ void KeyboardPlay::Drop() {
     PointerEventData data;
     data.position = ScreenOf(*_selected);
     data.pressPosition = data.position;
-    ExecuteEvents::Execute<IEndDragHandler>(&centre->Owner(), [&](IEndDragHandler& h) { h.OnEndDrag(data); },
-                                            "keyboard drop");
+    ExecuteEvents::Execute<IEndDragHandler>(
+        &centre->Owner(), [&](IEndDragHandler& h) { h.OnEndDrag(data); }, "keyboard drop");
 }
 
 // To its slot, as a drag let go over nothing: also how a matched tile is taken off.
 void KeyboardPlay::PutBack() {
     if (!_carrying) return;
-    if (const auto centre = CentreOf(*_selected)) _selected->GetTransform().SetPosition(centre->StartPosition());
+    if (const auto centre = CentreOf(*_selected))
+        _selected->GetTransform().SetPosition(centre->StartPosition());
     Drop();
 }
 
@@ -205,10 +211,10 @@ void KeyboardPlay::Tap(TilePlanner::Tap tap) {
         PointerEventData data;
         data.position = data.pressPosition = ScreenOf(*_selected);
         GameObject* object = &area->Owner();
-        ExecuteEvents::Execute<IPointerDownHandler>(object, [&](IPointerDownHandler& h) { h.OnPointerDown(data); },
-                                                    "keyboard press");
-        ExecuteEvents::Execute<IPointerClickHandler>(object, [&](IPointerClickHandler& h) { h.OnPointerClick(data); },
-                                                     "keyboard tap");
+        ExecuteEvents::Execute<IPointerDownHandler>(
+            object, [&](IPointerDownHandler& h) { h.OnPointerDown(data); }, "keyboard press");
+        ExecuteEvents::Execute<IPointerClickHandler>(
+            object, [&](IPointerClickHandler& h) { h.OnPointerClick(data); }, "keyboard tap");
         return;
     }
 }
@@ -239,7 +245,9 @@ void KeyboardPlay::ReadKeys() {
 
     if (!BoardTakesInput()) {
         // An ended level takes nothing more; a carried tile goes home.
-        if (_carrying && GameManager::HasInstance() && GameManager::CurrentGameState() != GameState::InProgress) PutBack();
+        if (_carrying && GameManager::HasInstance() &&
+            GameManager::CurrentGameState() != GameState::InProgress)
+            PutBack();
         return;
     }
     if (PointerUsed()) {
@@ -254,11 +262,14 @@ void KeyboardPlay::ReadKeys() {
     const bool tab = Input::GetKeyDown(KeyCodes::Tab);
     const bool confirm = Input::GetKeyDown(KeyCodes::Return) || Input::GetKeyDown(KeyCodes::KeypadEnter) ||
                          Input::GetKeyDown(KeyCodes::Space);
-    const bool counterClockwise = Input::GetKeyDown(KeyCodes::Q) || Input::GetPadButtonDown(PadButton::LeftShoulder);
-    const bool clockwise = Input::GetKeyDown(KeyCodes::E) || Input::GetPadButtonDown(PadButton::RightShoulder);
+    const bool counterClockwise =
+        Input::GetKeyDown(KeyCodes::Q) || Input::GetPadButtonDown(PadButton::LeftShoulder);
+    const bool clockwise =
+        Input::GetKeyDown(KeyCodes::E) || Input::GetPadButtonDown(PadButton::RightShoulder);
     const bool mirrorColumns = Input::GetKeyDown(KeyCodes::Z) || Input::GetPadButtonDown(PadButton::X);
     const bool mirrorRows = Input::GetKeyDown(KeyCodes::X) || Input::GetPadButtonDown(PadButton::Y);
-    const bool any = left || right || up || down || tab || confirm || counterClockwise || clockwise || mirrorColumns || mirrorRows;
+    const bool any = left || right || up || down || tab || confirm || counterClockwise || clockwise ||
+                     mirrorColumns || mirrorRows;
 
     if (_skip && Input::GetKeyDown(KeyCodes::S)) {
         PutBack();

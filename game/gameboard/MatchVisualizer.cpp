@@ -10,6 +10,8 @@ void MatchVisualizer::Start() {
     _meshRenderer = GetComponent<MeshRenderer>();
 }
 
-void MatchVisualizer::Update() { _meshRenderer->SetEnabled(_tile->IsMatched); }
+void MatchVisualizer::Update() {
+    _meshRenderer->SetEnabled(_tile->IsMatched);
+}
 
 }  // namespace tessarin

@@ -5,9 +5,13 @@
 
 namespace tessarin {
 
-int PlayerTile::Layer() const { return LayerMask::NameToLayer("PlayerTile"); }
+int PlayerTile::Layer() const {
+    return LayerMask::NameToLayer("PlayerTile");
+}
 
-bool PlayerTile::MatchesWith(const GameTile& gameTile) const { return Fits(NodeMatrix(), gameTile.NodeMatrix()); }
+bool PlayerTile::MatchesWith(const GameTile& gameTile) const {
+    return Fits(NodeMatrix(), gameTile.NodeMatrix());
+}
 
 bool PlayerTile::Fits(const Matrix& holes, const Matrix& gems) {
     for (const auto& cell : gems.NonNullIndices()) {

@@ -9,7 +9,8 @@ namespace tessarin {
 void SetLayerRecursively(GameObject& object, int layer) {
     object.SetLayer(layer);
     Transform& transform = object.GetTransform();
-    for (std::size_t i = 0; i < transform.ChildCount(); ++i) SetLayerRecursively(transform.GetChild(i).Owner(), layer);
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+        SetLayerRecursively(transform.GetChild(i).Owner(), layer);
 }
 
 void Tile::InitializeTile(IMatrixGenerationStrategy& strategy, std::int32_t level) {
@@ -54,7 +55,8 @@ void Tile::Rotate(RotationDirection direction, bool emitEvent) {
         _nodeMatrix.RotateRight();
     else
         _nodeMatrix.RotateLeft();
-    if (_graphicsTransform) _graphicsTransform->GetTransform().Rotate({0, 1, 0}, clockwise ? 90.0f : -90.0f, Space::World);
+    if (_graphicsTransform)
+        _graphicsTransform->GetTransform().Rotate({0, 1, 0}, clockwise ? 90.0f : -90.0f, Space::World);
     if (emitEvent) OnRotate.Invoke();
 }
 

@@ -25,12 +25,15 @@ constexpr float kPulsesPerSecond = 2.0f;
 
 template <typename T>
 bool Contains(const std::vector<Ref<T>>& list, const T* item) {
-    return item && std::any_of(list.begin(), list.end(), [item](const Ref<T>& entry) { return entry.Get() == item; });
+    return item &&
+           std::any_of(list.begin(), list.end(), [item](const Ref<T>& entry) { return entry.Get() == item; });
 }
 
 }  // namespace
 
-int TileHint::Points(const GameTile& game) { return 1 + game.Gems(); }
+int TileHint::Points(const GameTile& game) {
+    return 1 + game.Gems();
+}
 
 void TileHint::Start() {
     _tileRing = TileMarker::Ring(kTileRingName, kHint);
@@ -64,11 +67,15 @@ std::optional<TileHint::Hint> TileHint::Next() {
             // that belongs elsewhere. One that fits a free game tile as it lies
             // is carried straight there; another comes off first.
             for (auto& move : TilePlanner::Plan(board, true))
-                if (move.player->IsMatched && move.player->MatchedTile.Get() != move.game.Get()) _plan.push_back(move);
-            std::stable_sort(_plan.begin(), _plan.end(), [](const TilePlanner::Move& a, const TilePlanner::Move& b) {
-                const auto direct = [](const TilePlanner::Move& m) { return m.taps.empty() && !m.game->IsMatched; };
-                return direct(a) && !direct(b);
-            });
+                if (move.player->IsMatched && move.player->MatchedTile.Get() != move.game.Get())
+                    _plan.push_back(move);
+            std::stable_sort(_plan.begin(), _plan.end(),
+                             [](const TilePlanner::Move& a, const TilePlanner::Move& b) {
+                                 const auto direct = [](const TilePlanner::Move& m) {
+                                     return m.taps.empty() && !m.game->IsMatched;
+                                 };
+                                 return direct(a) && !direct(b);
+                             });
             if (_plan.size() > 1) _plan.resize(1);
         }
     }
@@ -77,7 +84,8 @@ std::optional<TileHint::Hint> TileHint::Next() {
     // tile's taps, one hint at a time, cost one tile's points.
     std::optional<TilePlanner::Move> move;
     for (const auto& planned : _plan)
-        if (Contains(_paid, planned.player.Get()) && (!move || planned.taps.size() < move->taps.size())) move = planned;
+        if (Contains(_paid, planned.player.Get()) && (!move || planned.taps.size() < move->taps.size()))
+            move = planned;
     if (!move) move = TilePlanner::Next(_plan);
     if (!move || !move->player || !move->game) return std::nullopt;
     Hint hint{move->player, move->game, move->taps.empty() ? nullptr : move->taps.front(), 0};
@@ -107,7 +115,8 @@ void TileHint::Update() {
     if (!GameManager::HasInstance()) return;
     auto& board = GameManager::GameBoard();
     // A new level: its tiles owe nothing.
-    std::erase_if(_paid, [&board](const Ref<PlayerTile>& tile) { return !Contains(board.PlayerTiles(), tile.Get()); });
+    std::erase_if(
+        _paid, [&board](const Ref<PlayerTile>& tile) { return !Contains(board.PlayerTiles(), tile.Get()); });
 
     const bool open = _keyboard && _keyboard->BoardTakesInput();
     if (open && (Input::GetKeyDown(KeyCodes::H) || Input::GetPadButtonDown(PadButton::Back))) Show();
@@ -119,8 +128,8 @@ void TileHint::Update() {
         // Done once its time is up, or once the player acted on that tile.
         const bool stale = !hint.tile || !hint.game || (hint.game->IsMatched && !_gameWasMatched) ||
                            hint.tile->IsMatched != _tileWasMatched ||
-                           !Contains(board.PlayerTiles(), hint.tile.Get()) || hint.tile->NodeMatrix() != _currentPattern ||
-                           (_withTap && !hint.tap);
+                           !Contains(board.PlayerTiles(), hint.tile.Get()) ||
+                           hint.tile->NodeMatrix() != _currentPattern || (_withTap && !hint.tap);
         if (_left <= 0.0f || stale || !open) _current.reset();
     }
 

@@ -2,10 +2,10 @@
 // A hint for a stuck player: for one unmatched player tile, the game tile it
 // belongs on and the next tap it needs (a pulse on that corner or edge), for
 // two seconds. When the tiles matched so far leave the others nowhere to go,
-// it shows a matched tile that belongs elsewhere, and where. The hint button and the H key (a controller's Back) ask for
-// one. A hint gives up that tile's points in this level (the tile and the
-// gems of its game tile), once: asking again for the same tile, to see its
-// next tap, costs nothing more. The button states the cost of the next hint.
+// it shows a matched tile that belongs elsewhere, and where. The hint button and the H key (a controller's
+// Back) ask for one. A hint gives up that tile's points in this level (the tile and the gems of its game
+// tile), once: asking again for the same tile, to see its next tap, costs nothing more. The button states the
+// cost of the next hint.
 #include <optional>
 #include <vector>
 

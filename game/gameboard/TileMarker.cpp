@@ -26,7 +26,8 @@ std::shared_ptr<Mesh> RingMesh() {
         auto ring = std::make_shared<Mesh>("Marker Ring");
         const float a = kTileHalf, b = kTileHalf + kRingWidth;
         // Four outer and four inner corners; each side a quad between them.
-        ring->SetVertices({{-b, 0, -b}, {-b, 0, b}, {b, 0, b}, {b, 0, -b}, {-a, 0, -a}, {-a, 0, a}, {a, 0, a}, {a, 0, -a}});
+        ring->SetVertices(
+            {{-b, 0, -b}, {-b, 0, b}, {b, 0, b}, {b, 0, -b}, {-a, 0, -a}, {-a, 0, a}, {a, 0, a}, {a, 0, -a}});
         std::vector<std::uint32_t> triangles;
         for (std::uint32_t i = 0; i < 4; ++i) {
             const std::uint32_t j = (i + 1) % 4;
@@ -76,8 +77,12 @@ void SetAlpha(GameObject& marker, float alpha) {
 
 }  // namespace
 
-Ref<GameObject> TileMarker::Ring(const std::string& name, const Color& color) { return Marker(name, color, RingMesh()); }
-Ref<GameObject> TileMarker::Patch(const std::string& name, const Color& color) { return Marker(name, color, PatchMesh()); }
+Ref<GameObject> TileMarker::Ring(const std::string& name, const Color& color) {
+    return Marker(name, color, RingMesh());
+}
+Ref<GameObject> TileMarker::Patch(const std::string& name, const Color& color) {
+    return Marker(name, color, PatchMesh());
+}
 
 void TileMarker::Around(GameObject& ring, const Tile& tile, glm::vec3 at, float alpha) {
     const glm::vec3 scale = tile.GetTransform().LossyScale();

@@ -16,10 +16,18 @@ namespace {
 // What each tap does to the tile's pattern (the tile builder wires the areas the same way).
 void Apply(Matrix& pattern, TilePlanner::Tap tap) {
     switch (tap) {
-        case TilePlanner::Tap::MirrorRows: pattern.FlipVertically(); break;
-        case TilePlanner::Tap::MirrorColumns: pattern.FlipHorizontally(); break;
-        case TilePlanner::Tap::Clockwise: pattern.RotateRight(); break;
-        case TilePlanner::Tap::CounterClockwise: pattern.RotateLeft(); break;
+        case TilePlanner::Tap::MirrorRows:
+            pattern.FlipVertically();
+            break;
+        case TilePlanner::Tap::MirrorColumns:
+            pattern.FlipHorizontally();
+            break;
+        case TilePlanner::Tap::Clockwise:
+            pattern.RotateRight();
+            break;
+        case TilePlanner::Tap::CounterClockwise:
+            pattern.RotateLeft();
+            break;
     }
 }
 
@@ -79,7 +87,8 @@ std::vector<TilePlanner::Move> TilePlanner::Plan(GameBoardController& board, boo
             offered.push_back(*tap);
             areas[p].emplace_back(*tap, area);
         }
-        for (const auto& game : games) cost[p].push_back(Taps(players[p]->NodeMatrix(), game->NodeMatrix(), offered));
+        for (const auto& game : games)
+            cost[p].push_back(Taps(players[p]->NodeMatrix(), game->NodeMatrix(), offered));
     }
 
     std::vector<std::size_t> order(games.size());
@@ -95,7 +104,8 @@ std::vector<TilePlanner::Move> TilePlanner::Plan(GameBoardController& board, boo
             if (possible) total += taps->size();
         }
         if (possible && (!best || total < bestCost)) {
-            best = std::vector<std::size_t>(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(players.size()));
+            best = std::vector<std::size_t>(order.begin(),
+                                            order.begin() + static_cast<std::ptrdiff_t>(players.size()));
             bestCost = total;
         }
     } while (std::next_permutation(order.begin(), order.end()));
@@ -115,8 +125,8 @@ std::vector<TilePlanner::Move> TilePlanner::Plan(GameBoardController& board, boo
 std::optional<TilePlanner::Move> TilePlanner::Next(const std::vector<Move>& plan) {
     if (plan.empty()) return std::nullopt;
     // Tiles that need no taps go first; they leave the board clearer.
-    const auto first = std::min_element(plan.begin(), plan.end(),
-                                        [](const Move& a, const Move& b) { return a.taps.size() < b.taps.size(); });
+    const auto first = std::min_element(
+        plan.begin(), plan.end(), [](const Move& a, const Move& b) { return a.taps.size() < b.taps.size(); });
     return *first;
 }
 

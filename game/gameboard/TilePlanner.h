@@ -38,7 +38,8 @@ public:
     // The fewest taps (by their kind: the area's name) that make `holes` fit
     // `gems`, using only the kinds of area offered; nullopt when none do.
     enum class Tap { MirrorRows, MirrorColumns, Clockwise, CounterClockwise };
-    static std::optional<std::vector<Tap>> Taps(const Matrix& holes, const Matrix& gems, const std::vector<Tap>& offered);
+    static std::optional<std::vector<Tap>> Taps(const Matrix& holes, const Matrix& gems,
+                                                const std::vector<Tap>& offered);
     static std::optional<Tap> TapOfArea(const std::string& areaName);
 };
 

@@ -32,8 +32,9 @@ void CreateExtraEmptySquaresAtStart::StartExecution() {
     const auto shuffled = IEnumerableExtensions::Randomize(playerTiles);
     const std::size_t chosenCount = static_cast<std::size_t>(std::clamp(tilesToChange, 0, count));
 
-    bool fullTile = std::any_of(playerTiles.begin(), playerTiles.end(),
-                                [](const Ref<PlayerTile>& tile) { return ClosedCells(tile->NodeMatrix()) == 0; });
+    bool fullTile = std::any_of(playerTiles.begin(), playerTiles.end(), [](const Ref<PlayerTile>& tile) {
+        return ClosedCells(tile->NodeMatrix()) == 0;
+    });
     const float probability = ProgressManager::ExtraEmptyProbability();
 
     for (std::size_t c = 0; c < chosenCount; ++c) {

@@ -7,7 +7,8 @@ namespace {
 
 float Probability(const Record& record, const char* key, float fallback) {
     const float value = record.Float(key, fallback);
-    if (!(value >= 0.0f && value <= 1.0f)) record.Fail(key, "a probability must lie in 0..1, got " + std::to_string(value));
+    if (!(value >= 0.0f && value <= 1.0f))
+        record.Fail(key, "a probability must lie in 0..1, got " + std::to_string(value));
     return value;
 }
 

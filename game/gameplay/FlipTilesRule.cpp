@@ -13,7 +13,8 @@ void FlipTilesRule::StartExecution() {
     const float way = ProgressManager::FlipWayProbability();
     for (auto& tile : GameManager::GameBoard().PlayerTiles()) {
         if (Random::Value() > flip) continue;
-        const auto direction = Random::Value() <= way ? Tile::FlipDirection::Horizontally : Tile::FlipDirection::Vertically;
+        const auto direction =
+            Random::Value() <= way ? Tile::FlipDirection::Horizontally : Tile::FlipDirection::Vertically;
         tile->Flip(direction, false);
     }
 }

@@ -26,18 +26,23 @@ void GameManager::OnCreate() {
     s_instance = this;
 }
 
-GameManager& GameManager::Instance() { return *s_instance; }
+GameManager& GameManager::Instance() {
+    return *s_instance;
+}
 
 IMatrixGenerationStrategy& GameManager::GenerationStrategy() {
     static BackTrackingRandomGeneration strategy;
     return strategy;
 }
 
-GameBoardController& GameManager::GameBoard() { return *Instance()._gameBoard; }
+GameBoardController& GameManager::GameBoard() {
+    return *Instance()._gameBoard;
+}
 
 int GameManager::TilesMatched() {
     const auto& tiles = GameBoard().PlayerTiles();
-    return static_cast<int>(std::count_if(tiles.begin(), tiles.end(), [](const auto& tile) { return tile->IsMatched; }));
+    return static_cast<int>(
+        std::count_if(tiles.begin(), tiles.end(), [](const auto& tile) { return tile->IsMatched; }));
 }
 
 int GameManager::GemsCollected() {
@@ -47,7 +52,9 @@ int GameManager::GemsCollected() {
     return gems;
 }
 
-int GameManager::LevelScore() { return TilesMatched() + GemsCollected() - Instance().HintPenalty; }
+int GameManager::LevelScore() {
+    return TilesMatched() + GemsCollected() - Instance().HintPenalty;
+}
 
 void GameManager::InitializeGamePlay() {
     for (TaskId task : RunningGameRulesCoroutines)
@@ -64,7 +71,8 @@ void GameManager::InitializeGamePlay() {
     }
 
     if (ProgressManager::UseTimer()) GameRulesList.push_back(std::make_unique<TimerRule>());
-    if (UserPreferences::ExtraHolesRuleEnabled()) GameRulesList.push_back(std::make_unique<CreateExtraEmptySquaresAtStart>());
+    if (UserPreferences::ExtraHolesRuleEnabled())
+        GameRulesList.push_back(std::make_unique<CreateExtraEmptySquaresAtStart>());
     if (UserPreferences::RotateRuleEnabled()) GameRulesList.push_back(std::make_unique<RotateTilesRule>());
     if (UserPreferences::FlipRuleEnabled()) GameRulesList.push_back(std::make_unique<FlipTilesRule>());
     GameRulesList.push_back(std::make_unique<ShuffleTilesAtStart>());
@@ -73,7 +81,8 @@ void GameManager::InitializeGamePlay() {
     HintPenalty = 0;
 
     for (auto& rule : GameRulesList) rule->StartExecution();
-    for (auto& rule : GameRulesList) RunningGameRulesCoroutines.push_back(StartTask(rule->CoRoutine(), "rule"));
+    for (auto& rule : GameRulesList)
+        RunningGameRulesCoroutines.push_back(StartTask(rule->CoRoutine(), "rule"));
 
     OnLevelStarted.Invoke();
     s_currentGameState = GameState::InProgress;
@@ -81,7 +90,8 @@ void GameManager::InitializeGamePlay() {
 
 void GameManager::OnTryTileMatch() {
     const auto& tiles = _gameBoard->PlayerTiles();
-    const bool anyLeft = std::any_of(tiles.begin(), tiles.end(), [](const auto& tile) { return !tile->IsMatched; });
+    const bool anyLeft =
+        std::any_of(tiles.begin(), tiles.end(), [](const auto& tile) { return !tile->IsMatched; });
     if (!anyLeft) CallLevelCompleted();
 }
 
@@ -116,12 +126,17 @@ void GameManager::FailLevel(Failure why) {
         manager.OnLevelFailed.Invoke();
 }
 
-void GameManager::CallGameOver() { FailLevel(Failure::TimeUp); }
-void GameManager::CallLevelSkip() { FailLevel(Failure::Skipped); }
+void GameManager::CallGameOver() {
+    FailLevel(Failure::TimeUp);
+}
+void GameManager::CallLevelSkip() {
+    FailLevel(Failure::Skipped);
+}
 
 void GameManager::CallQuit() {
     // A run left for the menu still reached the level in play.
-    if (ProgressManager::HasInstance() && s_currentGameState != GameState::Init) ProgressManager::RecordRun(ProgressManager::CurrentLevel());
+    if (ProgressManager::HasInstance() && s_currentGameState != GameState::Init)
+        ProgressManager::RecordRun(ProgressManager::CurrentLevel());
     s_currentGameState = GameState::Lose;
     SceneManager::LoadScene("Main Menu");
 }

@@ -14,6 +14,8 @@ public:
 };
 
 // The rules that only change the tiles at the start end their task at once.
-inline Task FinishedRuleTask() { co_return; }
+inline Task FinishedRuleTask() {
+    co_return;
+}
 
 }  // namespace tessarin

@@ -16,13 +16,16 @@ void LoadingUI::ApplyPreferences() {
     AudioMixerExtensions::SetLogFloat(*_masterMixer, "SfxVolume", UserPreferences::SfxVolume());
 }
 
-void LoadingUI::Start() { StartTask(Splash(), "splash"); }
+void LoadingUI::Start() {
+    StartTask(Splash(), "splash");
+}
 
 Task LoadingUI::Splash() {
     ApplyPreferences();
     _splashSfx->Play();
     co_await WaitSeconds{_loadingDelay};
-    if (Input::GetKey(KeyCodes::LeftControl) || Input::GetKey(KeyCodes::LeftCommand)) UserPreferences::Reset();
+    if (Input::GetKey(KeyCodes::LeftControl) || Input::GetKey(KeyCodes::LeftCommand))
+        UserPreferences::Reset();
     UserPreferences::SetFirstLaunch(false);
     SceneController::Instance().ShowContainer(SceneController::MainMenuContainerName);
 }

@@ -30,7 +30,9 @@ void ProgressManager::OnCreate() {
     if (!Owner().GetTransform().Parent()) DontDestroyOnLoad(Owner());
 }
 
-ProgressManager& ProgressManager::Instance() { return *s_instance; }
+ProgressManager& ProgressManager::Instance() {
+    return *s_instance;
+}
 
 void ProgressManager::Initialize(std::shared_ptr<const tessarin::DifficultyLevel> difficultyLevel) {
     if (!s_instance) GameObject::Create("Progress Manager")->AddComponent<ProgressManager>();
@@ -55,7 +57,8 @@ void ProgressManager::AddToRun(int tiles, int gems) {
 
 void ProgressManager::RecordRun(int levelReached) {
     ProgressManager& progress = Instance();
-    progress._newBest = UserPreferences::RecordRun(UserPreferences::DifficultyLevel(), progress._score, levelReached);
+    progress._newBest =
+        UserPreferences::RecordRun(UserPreferences::DifficultyLevel(), progress._score, levelReached);
 }
 
 const tessarin::DifficultyLevel& ProgressManager::DifficultyLevel() const {
@@ -63,27 +66,44 @@ const tessarin::DifficultyLevel& ProgressManager::DifficultyLevel() const {
     return *_difficultyLevel;
 }
 
-int ProgressManager::NodeCount() { return RoundHalfEven(Record().Nodes.Evaluate(static_cast<float>(CurrentLevel()))); }
+int ProgressManager::NodeCount() {
+    return RoundHalfEven(Record().Nodes.Evaluate(static_cast<float>(CurrentLevel())));
+}
 
 int ProgressManager::TilesWithExtraHoles() {
     return RoundHalfEven(Record().TilesWithExtraHoles.Evaluate(static_cast<float>(CurrentLevel())));
 }
 
-float ProgressManager::BonusTime() { return Record().BonusTime * static_cast<float>(NodeCount() - 2); }
+float ProgressManager::BonusTime() {
+    return Record().BonusTime * static_cast<float>(NodeCount() - 2);
+}
 
 float ProgressManager::TimeLimit() {
     float limit = Record().Time.Evaluate(static_cast<float>(CurrentLevel()));
     limit += BonusTime();
-    if (UserPreferences::ExtraHolesRuleEnabled()) limit += Record().HoleExtraTime.Evaluate(static_cast<float>(NodeCount()));
+    if (UserPreferences::ExtraHolesRuleEnabled())
+        limit += Record().HoleExtraTime.Evaluate(static_cast<float>(NodeCount()));
     return limit;
 }
 
-bool ProgressManager::UseTimer() { return Record().UseTimer; }
-int ProgressManager::AllowedStrikes() { return Record().Strikes; }
-float ProgressManager::ExtraEmptyProbability() { return Record().ExtraEmptyProbability; }
-float ProgressManager::FlipProbability() { return Record().FlipProbability; }
-float ProgressManager::FlipWayProbability() { return Record().FlipWayProbability; }
-bool ProgressManager::StruckOut() { return Strikes() > AllowedStrikes(); }
+bool ProgressManager::UseTimer() {
+    return Record().UseTimer;
+}
+int ProgressManager::AllowedStrikes() {
+    return Record().Strikes;
+}
+float ProgressManager::ExtraEmptyProbability() {
+    return Record().ExtraEmptyProbability;
+}
+float ProgressManager::FlipProbability() {
+    return Record().FlipProbability;
+}
+float ProgressManager::FlipWayProbability() {
+    return Record().FlipWayProbability;
+}
+bool ProgressManager::StruckOut() {
+    return Strikes() > AllowedStrikes();
+}
 
 bool ProgressManager::IsCurrentLevelStreakThreshold() {
     const int level = CurrentLevel();

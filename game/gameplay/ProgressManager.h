@@ -41,7 +41,9 @@ public:
     static void SetMusicTimer(std::int32_t samples) { s_musicTimer = samples; }
 
     const tessarin::DifficultyLevel& DifficultyLevel() const;
-    void SetDifficultyLevel(std::shared_ptr<const tessarin::DifficultyLevel> record) { _difficultyLevel = std::move(record); }
+    void SetDifficultyLevel(std::shared_ptr<const tessarin::DifficultyLevel> record) {
+        _difficultyLevel = std::move(record);
+    }
 
     // Derived from the record at the current level number, on every read.
     static int NodeCount();

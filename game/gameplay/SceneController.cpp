@@ -5,7 +5,9 @@
 
 namespace tessarin {
 
-SceneController& SceneController::Instance() { return *s_instance; }
+SceneController& SceneController::Instance() {
+    return *s_instance;
+}
 
 void SceneController::OnCreate() {
     if (!s_instance) {

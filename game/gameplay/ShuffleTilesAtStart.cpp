@@ -22,7 +22,8 @@ void ShuffleTilesAtStart::StartExecution() {
     for (auto& key : keys) key = Random::NewKey();
     std::vector<std::size_t> order(positions.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
     std::vector<glm::vec3> shuffled;
     for (std::size_t index : order) shuffled.push_back(positions[index]);
 
@@ -53,7 +54,9 @@ void ShuffleTilesAtStart::CheckAndFlipOneOnOneMatch(const std::vector<glm::vec3>
         for (std::size_t j = 0; j < playerTilePositions.size() && j < playerTiles.size(); ++j) {
             if (playerTilePositions[j].x != x) continue;
             PlayerTile& player = *playerTiles[j];
-            const auto sameCells = [&] { return player.NodeMatrix().IsValuesMatch(gameTile->NodeMatrix().Values()); };
+            const auto sameCells = [&] {
+                return player.NodeMatrix().IsValuesMatch(gameTile->NodeMatrix().Values());
+            };
             if (!(player.MatchesWith(*gameTile) && sameCells())) continue;
             player.Flip(Tile::FlipDirection::Horizontally, false);
             if (sameCells()) player.Flip(Tile::FlipDirection::Vertically, false);

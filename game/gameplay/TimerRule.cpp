@@ -10,7 +10,7 @@ namespace tessarin {
 
 Task TimerRule::CoRoutine() {
     GameManager::SetGameTimer(ProgressManager::TimeLimit());  // runs inside InitializeGamePlay
-    co_await WaitSeconds{0.75f};                                // game time: a pause lengthens it
+    co_await WaitSeconds{0.75f};                              // game time: a pause lengthens it
     while (GameManager::GameTimer() > 0.0f) {
         co_await NextFrame{};
         if (GameManager::CurrentGameState() == GameState::InProgress)

@@ -19,28 +19,54 @@ constexpr const char* kSfxVolume = "SfxVolume";
 constexpr const char* kZoomLevel = "ZoomLevel";
 
 // Rules are on exactly when 1 is stored; anything else written there reads as off.
-bool ReadFlag(const char* key, bool fallback) { return Preferences::GetInt(key, fallback ? 1 : 0) == 1; }
-void WriteFlag(const char* key, bool value) { Preferences::SetInt(key, value ? 1 : 0); }
+bool ReadFlag(const char* key, bool fallback) {
+    return Preferences::GetInt(key, fallback ? 1 : 0) == 1;
+}
+void WriteFlag(const char* key, bool value) {
+    Preferences::SetInt(key, value ? 1 : 0);
+}
 
 }  // namespace
 
-void UserPreferences::SetFirstLaunch(bool value) { WriteFlag(kFirstLaunch, value); }
+void UserPreferences::SetFirstLaunch(bool value) {
+    WriteFlag(kFirstLaunch, value);
+}
 
-int UserPreferences::DifficultyLevel() { return Preferences::GetInt(kDifficultyLevel, 0); }
-void UserPreferences::SetDifficultyLevel(int value) { Preferences::SetInt(kDifficultyLevel, value); }
+int UserPreferences::DifficultyLevel() {
+    return Preferences::GetInt(kDifficultyLevel, 0);
+}
+void UserPreferences::SetDifficultyLevel(int value) {
+    Preferences::SetInt(kDifficultyLevel, value);
+}
 
-bool UserPreferences::FlipRuleEnabled() { return ReadFlag(kFlipRule, true); }
-void UserPreferences::SetFlipRuleEnabled(bool value) { WriteFlag(kFlipRule, value); }
-bool UserPreferences::RotateRuleEnabled() { return ReadFlag(kRotateRule, true); }
-void UserPreferences::SetRotateRuleEnabled(bool value) { WriteFlag(kRotateRule, value); }
-bool UserPreferences::ExtraHolesRuleEnabled() { return ReadFlag(kExtraHolesRule, false); }
-void UserPreferences::SetExtraHolesRuleEnabled(bool value) { WriteFlag(kExtraHolesRule, value); }
+bool UserPreferences::FlipRuleEnabled() {
+    return ReadFlag(kFlipRule, true);
+}
+void UserPreferences::SetFlipRuleEnabled(bool value) {
+    WriteFlag(kFlipRule, value);
+}
+bool UserPreferences::RotateRuleEnabled() {
+    return ReadFlag(kRotateRule, true);
+}
+void UserPreferences::SetRotateRuleEnabled(bool value) {
+    WriteFlag(kRotateRule, value);
+}
+bool UserPreferences::ExtraHolesRuleEnabled() {
+    return ReadFlag(kExtraHolesRule, false);
+}
+void UserPreferences::SetExtraHolesRuleEnabled(bool value) {
+    WriteFlag(kExtraHolesRule, value);
+}
 
-float UserPreferences::MusicVolume() { return Preferences::GetFloat(kMusicVolume, 1.0f); }
+float UserPreferences::MusicVolume() {
+    return Preferences::GetFloat(kMusicVolume, 1.0f);
+}
 void UserPreferences::SetMusicVolume(float value, Preferences::Saving saving) {
     Preferences::SetFloat(kMusicVolume, value, saving);
 }
-float UserPreferences::SfxVolume() { return Preferences::GetFloat(kSfxVolume, 1.0f); }
+float UserPreferences::SfxVolume() {
+    return Preferences::GetFloat(kSfxVolume, 1.0f);
+}
 void UserPreferences::SetSfxVolume(float value, Preferences::Saving saving) {
     Preferences::SetFloat(kSfxVolume, value, saving);
 }
@@ -50,7 +76,8 @@ CameraZoomLevel UserPreferences::ZoomLevel() {
     // It stays as stored until the player picks a zoom.
     static int s_reported = 0;  // never a bad value
     const int stored = Preferences::GetInt(kZoomLevel, static_cast<int>(CameraZoomLevel::Near));
-    if (stored == static_cast<int>(CameraZoomLevel::Near) || stored == static_cast<int>(CameraZoomLevel::Far)) {
+    if (stored == static_cast<int>(CameraZoomLevel::Near) ||
+        stored == static_cast<int>(CameraZoomLevel::Far)) {
         s_reported = 0;
         return static_cast<CameraZoomLevel>(stored);
     }
@@ -61,13 +88,21 @@ CameraZoomLevel UserPreferences::ZoomLevel() {
     }
     return CameraZoomLevel::Near;
 }
-void UserPreferences::SetZoomLevel(CameraZoomLevel value) { Preferences::SetInt(kZoomLevel, static_cast<int>(value)); }
+void UserPreferences::SetZoomLevel(CameraZoomLevel value) {
+    Preferences::SetInt(kZoomLevel, static_cast<int>(value));
+}
 
 namespace {
 
-bool KnownDifficulty(int difficulty) { return difficulty >= 0 && difficulty <= 3; }
-std::string BestScoreKey(int difficulty) { return "BestScore" + std::to_string(difficulty); }
-std::string BestLevelKey(int difficulty) { return "BestLevel" + std::to_string(difficulty); }
+bool KnownDifficulty(int difficulty) {
+    return difficulty >= 0 && difficulty <= 3;
+}
+std::string BestScoreKey(int difficulty) {
+    return "BestScore" + std::to_string(difficulty);
+}
+std::string BestLevelKey(int difficulty) {
+    return "BestLevel" + std::to_string(difficulty);
+}
 
 }  // namespace
 
@@ -87,6 +122,8 @@ bool UserPreferences::RecordRun(int difficulty, int score, int level) {
     return true;
 }
 
-void UserPreferences::Reset() { Preferences::DeleteAll(); }
+void UserPreferences::Reset() {
+    Preferences::DeleteAll();
+}
 
 }  // namespace tessarin

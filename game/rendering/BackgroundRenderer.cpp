@@ -15,7 +15,9 @@ void BackgroundRenderer::OnEnable() {
     SetupCommandBuffer();
 }
 
-void BackgroundRenderer::OnDisable() { RemoveCommandBuffer(); }
+void BackgroundRenderer::OnDisable() {
+    RemoveCommandBuffer();
+}
 
 std::shared_ptr<Mesh> BackgroundRenderer::CreateMesh() {
     auto mesh = std::make_shared<Mesh>("My Post-Processing Stack Full-Screen Triangle");

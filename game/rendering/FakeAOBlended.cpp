@@ -18,10 +18,12 @@ void FakeAOBlended::OnCreate() {
 }
 
 void FakeAOBlended::SetupFakeAO(Tile& tile, std::shared_ptr<Material> material) {
-    if (!BakeRequests) throw NullReferenceError("FakeAOBlended: no instance has been created, so there is no bake queue");
+    if (!BakeRequests)
+        throw NullReferenceError("FakeAOBlended: no instance has been created, so there is no bake queue");
     Ref<Tile> target(&tile);
     BakeRequests->push_back([target, material = std::move(material)] { IESetupFakeAO(target, material); });
-    if (BakeRequests->size() == kBatchSize) Instance->StartTask(IEProcessQueue(), "FakeAOBlended.IEProcessQueue");
+    if (BakeRequests->size() == kBatchSize)
+        Instance->StartTask(IEProcessQueue(), "FakeAOBlended.IEProcessQueue");
 }
 
 Task FakeAOBlended::IEProcessQueue() {
@@ -65,7 +67,8 @@ Ref<Camera> FakeAOBlended::SetupCamera(std::int32_t index) {
         if (old->second != nullptr) Destroy(old->second->Owner());
         Cameras.erase(old);
     }
-    if (FakeAOCamera == nullptr) throw NullReferenceError("FakeAOBlended: no bake camera is set (m_fakeAOCamera)");
+    if (FakeAOCamera == nullptr)
+        throw NullReferenceError("FakeAOBlended: no bake camera is set (m_fakeAOCamera)");
     auto clone = Instantiate(FakeAOCamera->Owner());
     Ref<Camera> camera = clone->GetComponent<Camera>();
     Cameras[index] = camera;
@@ -80,7 +83,8 @@ std::shared_ptr<RenderTexture> FakeAOBlended::SetupRenderTexture(std::int32_t in
         }
         RenderTextures.erase(old);
     }
-    auto texture = std::make_shared<RenderTexture>(kTextureSize, kTextureSize, 24, RenderTextureFormat::ARGB32);
+    auto texture =
+        std::make_shared<RenderTexture>(kTextureSize, kTextureSize, 24, RenderTextureFormat::ARGB32);
     texture->Name = "Fake AO " + std::to_string(index);
     RenderTextures[index] = texture;
     return texture;

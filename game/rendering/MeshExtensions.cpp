@@ -7,9 +7,10 @@
 
 namespace tessarin {
 
-void MeshExtensions::Translate(Mesh& mesh, const glm::vec3& translation, const glm::quat& rotation, const glm::vec3& scale) {
-    const glm::mat4 placement =
-        glm::translate(glm::mat4(1.0f), translation) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
+void MeshExtensions::Translate(Mesh& mesh, const glm::vec3& translation, const glm::quat& rotation,
+                               const glm::vec3& scale) {
+    const glm::mat4 placement = glm::translate(glm::mat4(1.0f), translation) * glm::mat4_cast(rotation) *
+                                glm::scale(glm::mat4(1.0f), scale);
     std::vector<glm::vec3> vertices = mesh.Vertices();
     for (auto& v : vertices) v = glm::vec3(placement * glm::vec4(v, 1.0f));
     mesh.SetVertices(std::move(vertices));

@@ -13,7 +13,8 @@ public:
     // Bakes a placement into the mesh: every position p becomes
     // translation + rotation(scale * p), then normals, tangents and bounds are
     // recalculated. Calls in a row compose, each on the result of the last.
-    static void Translate(Mesh& mesh, const glm::vec3& translation, const glm::quat& rotation, const glm::vec3& scale);
+    static void Translate(Mesh& mesh, const glm::vec3& translation, const glm::quat& rotation,
+                          const glm::vec3& scale);
 };
 
 }  // namespace tessarin

@@ -58,17 +58,19 @@ private:
 
     // A chain assembled cell by cell from top, wall and connection pieces,
     // placed relative to its first cell.
-    static std::shared_ptr<Mesh> GetGameTileBumpMesh(const TileVariant& variant, const Cells& indices, float nodeOffsetX,
-                                                     float nodeOffsetY, const glm::vec3& scale, glm::ivec2 minIdx);
+    static std::shared_ptr<Mesh> GetGameTileBumpMesh(const TileVariant& variant, const Cells& indices,
+                                                     float nodeOffsetX, float nodeOffsetY,
+                                                     const glm::vec3& scale, glm::ivec2 minIdx);
     // The moulded shape of a closed loop; the diagonal-left loop when no flag is set.
-    static std::shared_ptr<Mesh> GetGameTileLoopMesh(const TileVariant& variant, const glm::vec3& scale, bool is2x2Loop,
-                                                     bool is2x3Loop, bool is3x2Loop, bool isDiagonalRightLoop);
+    static std::shared_ptr<Mesh> GetGameTileLoopMesh(const TileVariant& variant, const glm::vec3& scale,
+                                                     bool is2x2Loop, bool is2x3Loop, bool is3x2Loop,
+                                                     bool isDiagonalRightLoop);
     static void AddGameTileBumpTop(const TileVariant& variant, MeshBuilder& builder, const glm::vec3& offset,
                                    const glm::vec3& scale);
-    static void AddGameTileBumpWall(const TileVariant& variant, MeshBuilder& builder, const glm::vec3& offset, float angle,
-                                    const glm::vec3& scale);
-    static void AddGameTileBumpConnection(const TileVariant& variant, MeshBuilder& builder, const glm::vec3& offset,
-                                          float angle, const glm::vec3& scale);
+    static void AddGameTileBumpWall(const TileVariant& variant, MeshBuilder& builder, const glm::vec3& offset,
+                                    float angle, const glm::vec3& scale);
+    static void AddGameTileBumpConnection(const TileVariant& variant, MeshBuilder& builder,
+                                          const glm::vec3& offset, float angle, const glm::vec3& scale);
     static bool Is2X2Loop(const Cells& cells, glm::ivec2 first);
     static bool Is3X2Loop(const Cells& cells, glm::ivec2 first);
     static bool Is2X3Loop(const Cells& cells, glm::ivec2 first);
@@ -86,9 +88,10 @@ private:
     // Player tile touch areas (see AddPlayerTileColliders).
     static void AddPlayerTileHotspot(const std::string& name, GameObject& parent, HotspotType type,
                                      const glm::vec3& position, const glm::vec3& colliderCenter,
-                                     const glm::vec3& colliderSize, PlayerTile& tile, const TileVariant& variant);
-    static void AddPlayerTileHotspotVisualizer(GameObject& go, const TileVariant& variant, const glm::vec3& size,
-                                               bool disableOnMatch);
+                                     const glm::vec3& colliderSize, PlayerTile& tile,
+                                     const TileVariant& variant);
+    static void AddPlayerTileHotspotVisualizer(GameObject& go, const TileVariant& variant,
+                                               const glm::vec3& size, bool disableOnMatch);
 
     // Placement baked into the game tile base meshes.
     static inline const glm::vec3 GameTileBaseOffset{0.0f, -0.11f, 0.0f};
@@ -113,8 +116,8 @@ private:
 
     // A new object under `parent` (kept at its world placement, then placed
     // locally) drawing `mesh` with `material`.
-    static Ref<GameObject> AddMeshObject(const std::string& name, GameObject& parent, std::shared_ptr<Mesh> mesh,
-                                         std::shared_ptr<Material> material,
+    static Ref<GameObject> AddMeshObject(const std::string& name, GameObject& parent,
+                                         std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                                          std::optional<glm::vec3> localPosition = std::nullopt,
                                          std::optional<glm::quat> localRotation = std::nullopt,
                                          ShadowCastingMode shadows = ShadowCastingMode::On);

@@ -25,9 +25,13 @@ namespace {
 const glm::quat kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
 const glm::vec3 kUnitScale(1.0f);
 
-glm::quat About(const glm::vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), axis); }
+glm::quat About(const glm::vec3& axis, float degrees) {
+    return glm::angleAxis(glm::radians(degrees), axis);
+}
 
-float Reciprocal(std::int32_t count) { return count == 0 ? 1.0f : 1.0f / static_cast<float>(count); }
+float Reciprocal(std::int32_t count) {
+    return count == 0 ? 1.0f : 1.0f / static_cast<float>(count);
+}
 
 std::shared_ptr<Mesh> PlacedCopy(const Mesh& source, const glm::vec3& translation, const glm::quat& rotation,
                                  const glm::vec3& scale) {
@@ -40,7 +44,8 @@ bool Contains(const std::vector<glm::ivec2>& cells, int x, int y) {
     return std::find(cells.begin(), cells.end(), glm::ivec2(x, y)) != cells.end();
 }
 
-bool ContainsAll(const std::vector<glm::ivec2>& cells, glm::ivec2 at, std::initializer_list<glm::ivec2> offsets) {
+bool ContainsAll(const std::vector<glm::ivec2>& cells, glm::ivec2 at,
+                 std::initializer_list<glm::ivec2> offsets) {
     for (const glm::ivec2& offset : offsets)
         if (!Contains(cells, at.x + offset.x, at.y + offset.y)) return false;
     return true;
@@ -48,7 +53,8 @@ bool ContainsAll(const std::vector<glm::ivec2>& cells, glm::ivec2 at, std::initi
 
 // A side piece modelled on the north edge of the unit square, turned about the
 // square's centre to the side it belongs to, then placed like a top piece.
-std::shared_ptr<Mesh> SidePiece(const Mesh& source, const glm::vec3& offset, float angle, const glm::vec3& scale) {
+std::shared_ptr<Mesh> SidePiece(const Mesh& source, const glm::vec3& offset, float angle,
+                                const glm::vec3& scale) {
     auto mesh = source.Clone();
     MeshExtensions::Translate(*mesh, glm::vec3(-0.5f, 0.0f, -0.5f), kNoRotation, kUnitScale);
     MeshExtensions::Translate(*mesh, glm::vec3(0.0f), About({0, 1, 0}, angle), kUnitScale);
@@ -59,10 +65,14 @@ std::shared_ptr<Mesh> SidePiece(const Mesh& source, const glm::vec3& offset, flo
 
 std::shared_ptr<Material> BumpMaterialFor(const TileVariant& variant, int nodeCount) {
     switch (nodeCount) {
-        case 3: return variant.GameTileBumpMaterial3x3();
-        case 4: return variant.GameTileBumpMaterial4x4();
-        case 5: return variant.GameTileBumpMaterial5x5();
-        default: return variant.GameTileBumpMaterial2x2();
+        case 3:
+            return variant.GameTileBumpMaterial3x3();
+        case 4:
+            return variant.GameTileBumpMaterial4x4();
+        case 5:
+            return variant.GameTileBumpMaterial5x5();
+        default:
+            return variant.GameTileBumpMaterial2x2();
     }
 }
 
@@ -73,8 +83,10 @@ void TileBuilder::AddGameTileBase(GameObject& parent, const TileVariant& variant
 
     const auto top = PlacedCopy(*variant.GameTileBaseTopGeometry(), GameTileBaseOffset,
                                 About({1, 0, 0}, 180.0f) * About({1, 0, 0}, 90.0f), TileScale);
-    const auto wall = PlacedCopy(*variant.GameTileBaseWallGeometry(), GameTileBaseOffset, About({1, 0, 0}, 90.0f), TileScale);
-    const auto lockFrame = PlacedCopy(*variant.GameTileBaseLockFrameGeometry(), GameTileBaseOffset, kNoRotation, TileScale);
+    const auto wall = PlacedCopy(*variant.GameTileBaseWallGeometry(), GameTileBaseOffset,
+                                 About({1, 0, 0}, 90.0f), TileScale);
+    const auto lockFrame =
+        PlacedCopy(*variant.GameTileBaseLockFrameGeometry(), GameTileBaseOffset, kNoRotation, TileScale);
 
     auto topMaterial = variant.GameTileBaseTopMaterial()->Clone();
     topMaterial->SetMainTexture(variant.TileTexture());
@@ -83,8 +95,8 @@ void TileBuilder::AddGameTileBase(GameObject& parent, const TileVariant& variant
 
     AddMeshObject("Top", *group, top, topMaterial, glm::vec3(0.0f), kNoRotation, ShadowCastingMode::On);
     AddMeshObject("Wall", *group, wall, wallMaterial, glm::vec3(0.0f), kNoRotation, ShadowCastingMode::On);
-    auto frame = AddMeshObject("Lock Frame", *group, lockFrame, lockFrameMaterial, glm::vec3(0.0f), kNoRotation,
-                               ShadowCastingMode::On);
+    auto frame = AddMeshObject("Lock Frame", *group, lockFrame, lockFrameMaterial, glm::vec3(0.0f),
+                               kNoRotation, ShadowCastingMode::On);
     frame->AddComponent<MatchVisualizer>();
 
     auto tile = parent.GetComponentInParent<Tile>();
@@ -98,7 +110,8 @@ void TileBuilder::AddGameTileBase(GameObject& parent, const TileVariant& variant
 void TileBuilder::AddGameTileNodes(GameObject& parent, const TileVariant& variant, const Matrix& nodeMatrix) {
     auto group = GameObject::Create("Game Tile Nodes");
     // One placed copy serves every cell; the node material is shared as authored.
-    const auto marker = PlacedCopy(*variant.GameTileNodeGeometry(), GameTileNodeOffset, kNoRotation, GameTileNodeSize(nodeMatrix));
+    const auto marker = PlacedCopy(*variant.GameTileNodeGeometry(), GameTileNodeOffset, kNoRotation,
+                                   GameTileNodeSize(nodeMatrix));
     const auto& material = variant.GameTileNodeMaterial();
     const int width = nodeMatrix.Width(), height = nodeMatrix.Height();
     const float w = Reciprocal(width), h = Reciprocal(height);
@@ -132,8 +145,10 @@ void TileBuilder::AddGameTileBumps(GameObject& parent, const TileVariant& varian
 
         std::shared_ptr<Mesh> mesh;
         if (cells.size() == 4 || cells.size() == 6 || cells.size() == 7) {
-            const bool is2x2 = Is2X2Loop(cells, first), is3x2 = Is3X2Loop(cells, first), is2x3 = Is2X3Loop(cells, first);
-            const bool isDiagonalRight = IsDiagonalRightLoop(cells, first), isDiagonalLeft = IsDiagonalLeftLoop(cells, first);
+            const bool is2x2 = Is2X2Loop(cells, first), is3x2 = Is3X2Loop(cells, first),
+                       is2x3 = Is2X3Loop(cells, first);
+            const bool isDiagonalRight = IsDiagonalRightLoop(cells, first),
+                       isDiagonalLeft = IsDiagonalLeftLoop(cells, first);
             if (is2x2 || is3x2 || is2x3 || isDiagonalRight || isDiagonalLeft)
                 mesh = GetGameTileLoopMesh(variant, loopScale, is2x2, is2x3, is3x2, isDiagonalRight);
         }
@@ -142,16 +157,17 @@ void TileBuilder::AddGameTileBumps(GameObject& parent, const TileVariant& varian
         // The near corner of the first cell's marker: 1/12 of a cell in from the cell's corner.
         const glm::vec3 corner(static_cast<float>(first.x) * nodeOffsetX + nodeOffsetX / 12.0f, 0.0f,
                                static_cast<float>(first.y) * nodeOffsetY + nodeOffsetY / 12.0f);
-        auto bump = AddMeshObject("Bump " + std::to_string(chain), *group, mesh, material, corner, kNoRotation,
-                                  ShadowCastingMode::On);
+        auto bump = AddMeshObject("Bump " + std::to_string(chain), *group, mesh, material, corner,
+                                  kNoRotation, ShadowCastingMode::On);
         bump->AddComponent<ColorShading>();
         bump->SetTag("Bumb");
     }
     group->GetTransform().SetParent(&parent.GetTransform(), false);
 }
 
-std::shared_ptr<Mesh> TileBuilder::GetGameTileBumpMesh(const TileVariant& variant, const Cells& indices, float nodeOffsetX,
-                                                       float nodeOffsetY, const glm::vec3& scale, glm::ivec2 minIdx) {
+std::shared_ptr<Mesh> TileBuilder::GetGameTileBumpMesh(const TileVariant& variant, const Cells& indices,
+                                                       float nodeOffsetX, float nodeOffsetY,
+                                                       const glm::vec3& scale, glm::ivec2 minIdx) {
     MeshBuilder builder;
     for (const glm::ivec2 cell : indices) {
         const glm::vec3 offset(static_cast<float>(cell.x - minIdx.x) * nodeOffsetX, 0.0f,
@@ -171,8 +187,9 @@ std::shared_ptr<Mesh> TileBuilder::GetGameTileBumpMesh(const TileVariant& varian
     return builder.ToMesh();
 }
 
-std::shared_ptr<Mesh> TileBuilder::GetGameTileLoopMesh(const TileVariant& variant, const glm::vec3& scale, bool is2x2Loop,
-                                                       bool is2x3Loop, bool is3x2Loop, bool isDiagonalRightLoop) {
+std::shared_ptr<Mesh> TileBuilder::GetGameTileLoopMesh(const TileVariant& variant, const glm::vec3& scale,
+                                                       bool is2x2Loop, bool is2x3Loop, bool is3x2Loop,
+                                                       bool isDiagonalRightLoop) {
     // Two cells shrink to 11/6 and three to 17/6: from the first marker's near
     // edge to the last marker's far edge.
     constexpr float two = 0.9166667f, three = 0.9444444f;
@@ -195,18 +212,18 @@ std::shared_ptr<Mesh> TileBuilder::GetGameTileLoopMesh(const TileVariant& varian
     return PlacedCopy(*source, glm::vec3(0.0f), kNoRotation, {scale.x * fx, scale.y, scale.z * fz});
 }
 
-void TileBuilder::AddGameTileBumpTop(const TileVariant& variant, MeshBuilder& builder, const glm::vec3& offset,
-                                     const glm::vec3& scale) {
+void TileBuilder::AddGameTileBumpTop(const TileVariant& variant, MeshBuilder& builder,
+                                     const glm::vec3& offset, const glm::vec3& scale) {
     builder.AddMesh(*PlacedCopy(*variant.GameTileBumpTopGeometry(), offset, kNoRotation, scale));
 }
 
-void TileBuilder::AddGameTileBumpWall(const TileVariant& variant, MeshBuilder& builder, const glm::vec3& offset, float angle,
-                                      const glm::vec3& scale) {
+void TileBuilder::AddGameTileBumpWall(const TileVariant& variant, MeshBuilder& builder,
+                                      const glm::vec3& offset, float angle, const glm::vec3& scale) {
     builder.AddMesh(*SidePiece(*variant.GameTileBumpWallGeometry(), offset, angle, scale));
 }
 
-void TileBuilder::AddGameTileBumpConnection(const TileVariant& variant, MeshBuilder& builder, const glm::vec3& offset,
-                                            float angle, const glm::vec3& scale) {
+void TileBuilder::AddGameTileBumpConnection(const TileVariant& variant, MeshBuilder& builder,
+                                            const glm::vec3& offset, float angle, const glm::vec3& scale) {
     builder.AddMesh(*SidePiece(*variant.GameTileBumpConnectionGeometry(), offset, angle, scale));
 }
 

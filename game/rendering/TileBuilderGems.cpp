@@ -73,18 +73,21 @@ void TileBuilder::AddGameTileGems(GameObject& parent, const TileVariant& variant
         const auto& definitions = variant.GemDefinitions();
         const int pick = Random::Range(0, static_cast<int>(definitions.size()));
         if (pick < 0 || static_cast<std::size_t>(pick) >= definitions.size())
-            throw IndexOutOfRangeError("gem picture " + std::to_string(pick) + " of " + std::to_string(definitions.size()) +
-                                       (variant.Source().empty() ? std::string() : " in '" + variant.Source() + "'"));
+            throw IndexOutOfRangeError(
+                "gem picture " + std::to_string(pick) + " of " + std::to_string(definitions.size()) +
+                (variant.Source().empty() ? std::string() : " in '" + variant.Source() + "'"));
         auto material = variant.GameTileGemMaterial()->Clone();
         material->SetMainTexture(definitions[static_cast<std::size_t>(pick)]->Texture());
 
-        auto gem = AddMeshObject("Gem " + std::to_string(c.x) + ", " + std::to_string(c.y), *group, mesh, material,
-                                 glm::vec3(centre.x * cell.x - 0.5f, 0.0f, centre.y * cell.z - 0.5f),
-                                 glm::quat(1.0f, 0.0f, 0.0f, 0.0f), ShadowCastingMode::On);
+        auto gem =
+            AddMeshObject("Gem " + std::to_string(c.x) + ", " + std::to_string(c.y), *group, mesh, material,
+                          glm::vec3(centre.x * cell.x - 0.5f, 0.0f, centre.y * cell.z - 0.5f),
+                          glm::quat(1.0f, 0.0f, 0.0f, 0.0f), ShadowCastingMode::On);
 
         auto glitter = Instantiate(*variant.GameTileGemGlitter(), &gem->GetTransform());
         auto sparkles = glitter->GetComponent<ParticleSystem>();
-        if (sparkles == nullptr) throw NullReferenceError("the gem sparkle template carries no particle system");
+        if (sparkles == nullptr)
+            throw NullReferenceError("the gem sparkle template carries no particle system");
         sparkles->Shape.MeshRenderer = gem->GetComponent<MeshRenderer>();
         GameManager::GameBoard().GemSparkleController().SparkleSystems().push_back(sparkles);
     }

@@ -45,8 +45,8 @@ void Read(const Record& record, const char* key, std::shared_ptr<T>& field, Load
 template <typename T>
 const std::shared_ptr<T>& TileVariant::Required(const std::shared_ptr<T>& field, const char* property) const {
     if (!field)
-        throw NullReferenceError("TileVariant" + (_source.empty() ? std::string() : " '" + _source + "'") + ": " + property +
-                                 " is not set");
+        throw NullReferenceError("TileVariant" + (_source.empty() ? std::string() : " '" + _source + "'") +
+                                 ": " + property + " is not set");
     return field;
 }
 
@@ -100,12 +100,15 @@ TileVariant TileVariant::FromRecord(const Record& record) {
     Read(record, "playerTileNodeWallGeometry", v._playerTileNodeWallGeometry, mesh);
     Read(record, "playerTileHotspotMesh", v._playerTileHotspotMesh, mesh);
     Read(record, "playerTileHotspotMaterial", v._playerTileHotspotMaterial, material);
-    if (record.Has("playerTileHotspotGradient")) v._playerTileHotspotGradient = record.GradientValue("playerTileHotspotGradient");
+    if (record.Has("playerTileHotspotGradient"))
+        v._playerTileHotspotGradient = record.GradientValue("playerTileHotspotGradient");
     v._playerTileHotspotBlinkSpeed = record.Float("playerTileHotspotBlinkSpeed", 1.0f);
     return v;
 }
 
-const std::shared_ptr<Texture2D>& TileVariant::TileTexture() const { return Required(_tileTexture, "TileTexture"); }
+const std::shared_ptr<Texture2D>& TileVariant::TileTexture() const {
+    return Required(_tileTexture, "TileTexture");
+}
 const std::shared_ptr<Mesh>& TileVariant::GameTileBaseTopGeometry() const {
     return Required(_gameTileBaseTopGeometry, "GameTileBaseTopGeometry");
 }

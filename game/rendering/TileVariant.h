@@ -56,7 +56,9 @@ public:
     const std::shared_ptr<Mesh>& GameTileGemLargeVerticalGeometry() const;
     const std::shared_ptr<Material>& GameTileGemMaterial() const;
     const std::shared_ptr<Template>& GameTileGemGlitter() const;
-    const std::vector<std::shared_ptr<const GemDefinition>>& GemDefinitions() const { return _gemDefinitions; }
+    const std::vector<std::shared_ptr<const GemDefinition>>& GemDefinitions() const {
+        return _gemDefinitions;
+    }
     const std::shared_ptr<Mesh>& PlayerTileFrameTopGeometry() const;
     const std::shared_ptr<Mesh>& PlayerTileFrameWallGeometry() const;
     const std::shared_ptr<Material>& PlayerTileTopMaterial() const;

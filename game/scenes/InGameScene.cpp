@@ -44,11 +44,11 @@
 #include "game/rendering/FakeAOBlended.h"
 #include "game/rendering/GemSparkleController.h"
 #include "game/rendering/TileVariant.h"
-#include "game/scenes/WidgetNames.h"
 #include "game/scenes/KeyShortcut.h"
 #include "game/scenes/SceneResources.h"
 #include "game/scenes/SettingsScreen.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenes/WidgetNames.h"
 #include "game/ui/CameraController.h"
 #include "game/ui/CameraFraming.h"
 #include "game/ui/CelebrationEffect.h"
@@ -123,13 +123,16 @@ Board BuildBoard(const std::shared_ptr<const SoundEffectCollection>& sounds) {
     board._holesParent = holes;
     board._holeTemplate = HoleTemplate();
     board._holeAlphaByTileZPosition = AnimationCurve::Linear(-0.9f, 0.55f, 0.0f, 0.0f);
-    for (const char* name : kVariants) board._tileVariants.push_back(Assets::Load<TileVariant>(std::string("Tessarin/TileVariants/") + name));
+    for (const char* name : kVariants)
+        board._tileVariants.push_back(
+            Assets::Load<TileVariant>(std::string("Tessarin/TileVariants/") + name));
     board._soundEffectCollection = sounds;
 
     auto resources = root->AddComponent<SceneResources>();
     auto bakeCamera = BakeCameraTemplate::Load();
     resources->Held.push_back(bakeCamera);
-    GameObject::Create("Fake AO")->AddComponent<FakeAOBlended>()->m_fakeAOCamera = bakeCamera->Root().GetComponent<Camera>();
+    GameObject::Create("Fake AO")->AddComponent<FakeAOBlended>()->m_fakeAOCamera =
+        bakeCamera->Root().GetComponent<Camera>();
     return parts;
 }
 
@@ -164,14 +167,15 @@ void BuildWorld() {
     Assets::Load<CameraFraming>("Tessarin/CameraFraming")->ApplyTo(*framing);
     // The background records its drawing when enabled, so it needs its material first.
     cameraObject->SetActive(false);
-    if (auto background = InGameScene::LoadBackground()) cameraObject->AddComponent<BackgroundRenderer>()->_material = background;
+    if (auto background = InGameScene::LoadBackground())
+        cameraObject->AddComponent<BackgroundRenderer>()->_material = background;
     cameraObject->SetActive(true);
 }
 
 // A small caption over a value, left aligned; `upright` places it on upright screens
 // (anchored like `anchor`, at the caption's top left).
-Ref<Text> Counter(Component& parent, const std::string& name, const std::string& caption, glm::vec2 anchor, glm::vec2 at,
-                  glm::vec2 uprightAnchor, glm::vec2 upright) {
+Ref<Text> Counter(Component& parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
+                  glm::vec2 at, glm::vec2 uprightAnchor, glm::vec2 upright) {
     auto title = Label(name + " Caption", parent, caption, 28, kMuted);
     title->Alignment = TextAnchor::MiddleLeft;
     Place(*title, anchor, at + glm::vec2(0, 24), {200, 36});
@@ -203,7 +207,8 @@ struct Hud {
     Ref<Button> hint;
 };
 
-Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<const SoundEffectCollection>& sounds) {
+Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer,
+             const std::shared_ptr<const SoundEffectCollection>& sounds) {
     auto canvas = MakeCanvas("In-Game Display", 0);
     canvas->Owner().AddComponent<CanvasGroup>();
     auto ui = canvas->Owner().AddComponent<InGameUI>();
@@ -247,7 +252,8 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
     auto skipPanel = Node(widget::kSkipLevelPanel, *top);
     skipPanel->Place({0.5f, 0.5f}, {0, 0}, {300, 104});
     Upright(*skipPanel, {0.5f, 1}, {0, -16}, {250, 108});
-    hud.skip = MakeButton(widget::kSkipLevelButton, *skipPanel, "Skip level", sounds, {0.55f, 0.36f, 0.70f, 1.0f});
+    hud.skip =
+        MakeButton(widget::kSkipLevelButton, *skipPanel, "Skip level", sounds, {0.55f, 0.36f, 0.70f, 1.0f});
     hud.skip->GetComponent<RectTransform>()->Stretch(4);
     ui->_skipLevelPanel = &skipPanel->Owner();
     ui->_skipLevelButton = hud.skip;
@@ -305,7 +311,8 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
     UprightHeight(*bottom, 230);
     ui->_tilesLabel = Counter(*bottom, "Tiles", "TILES", {0, 0.5f}, {40, 0}, {0, 1}, {24, -18});
     ui->_gemsLabel = Counter(*bottom, "Gems", "GEMS", {0, 0.5f}, {240, 0}, {0, 1}, {254, -18});
-    ui->_levelScoreLabel = Counter(*bottom, "Level Score", "LEVEL SCORE", {0, 0.5f}, {440, 0}, {0, 1}, {484, -18});
+    ui->_levelScoreLabel =
+        Counter(*bottom, "Level Score", "LEVEL SCORE", {0, 0.5f}, {440, 0}, {0, 1}, {484, -18});
     ui->_extraHolesRule = RuleChip(*bottom, "Holes", -40, -20);
     ui->_flipRule = RuleChip(*bottom, "Mirror", -230, -182);
     ui->_rotateRule = RuleChip(*bottom, "Turn", -420, -344);
@@ -315,11 +322,13 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer, const std::shared_ptr<con
     Place(*hud.hint, {0.5f, 0.0f}, {0, 15}, {240, 90});
     Upright(*hud.hint, {0, 1}, {244, -140}, {190, 100});
     // The arrows, Tab and Enter play the board in a level; these have their own keys.
-    for (Button* button : {hud.pause.Get(), hud.skip.Get(), hud.hint.Get()}) button->Navigation = Selectable::NavigationMode::None;
+    for (Button* button : {hud.pause.Get(), hud.skip.Get(), hud.hint.Get()})
+        button->Navigation = Selectable::NavigationMode::None;
     return hud;
 }
 
-Ref<UIImage> Card(Component& parent, const std::string& name, glm::vec2 size, glm::vec2 upright, const std::string& title) {
+Ref<UIImage> Card(Component& parent, const std::string& name, glm::vec2 size, glm::vec2 upright,
+                  const std::string& title) {
     auto card = Panel(name + " Card", parent, kCard, 36.0f);
     Place(*card, {0.5f, 0.5f}, {0, 0}, size);
     Upright(*card, {0.5f, 0.5f}, {0, 0}, upright);
@@ -342,7 +351,9 @@ Ref<RectTransform> HiddenScreen(Component& parent, const std::string& name) {
 
 }  // namespace
 
-void InGameScene::Register() { SceneManager::Register(Name, [] { Build(); }); }
+void InGameScene::Register() {
+    SceneManager::Register(Name, [] { Build(); });
+}
 
 std::vector<std::string> InGameScene::VariantPaths() {
     std::vector<std::string> paths;
@@ -385,7 +396,8 @@ void InGameScene::Build() {
     fountain->Owner().SetActive(false);
     fountain->Stretch();
     fountain->Owner().AddComponent<CelebrationEffect>()->_style = CelebrationEffect::Style::Fountain;
-    auto completedCard = Card(*completed, widget::kLevelCompletedScreen, {820, 300}, {kUprightCard, 300}, "Level complete!");
+    auto completedCard =
+        Card(*completed, widget::kLevelCompletedScreen, {820, 300}, {kUprightCard, 300}, "Level complete!");
     auto completedNote = Label("Level Completed Note", *completedCard, "Next level coming up", 36, kMuted);
     Place(*completedNote, {0.5f, 0.0f}, {0, 50}, {740, 60});
     Upright(*completedNote, {0.5f, 0.0f}, {0, 50}, {620, 60});
@@ -395,7 +407,8 @@ void InGameScene::Build() {
     // Level failed: a fading exclamation.
     auto failed = HiddenScreen(*screens, widget::kLevelFailedScreen);
     Backdrop("Level Failed Backdrop", *failed, kClear);
-    auto failedCard = Card(*failed, widget::kLevelFailedScreen, {820, 420}, {kUprightCard, 420}, "Level failed");
+    auto failedCard =
+        Card(*failed, widget::kLevelFailedScreen, {820, 420}, {kUprightCard, 420}, "Level failed");
     auto exclamation = Panel("Exclamation", *failedCard, kDanger, 60.0f);
     Place(*exclamation, {0.5f, 0.0f}, {0, 130}, {120, 120});
     auto exclamationGroup = exclamation->Owner().AddComponent<CanvasGroup>();
@@ -409,7 +422,8 @@ void InGameScene::Build() {
     // Game over: what the run came to, and the two ways on.
     auto gameOver = HiddenScreen(*screens, widget::kGameOverScreen);
     Backdrop("Game Over Backdrop", *gameOver, kScrim);
-    auto gameOverCard = Card(*gameOver, widget::kGameOverScreen, {860, 580}, {kUprightCard, 580}, "Game over");
+    auto gameOverCard =
+        Card(*gameOver, widget::kGameOverScreen, {860, 580}, {kUprightCard, 580}, "Game over");
     auto finalScore = Label(widget::kFinalScore, *gameOverCard, "", 48, kAccent);
     Place(*finalScore, {0.5f, 1.0f}, {0, -140}, {760, 70});
     Upright(*finalScore, {0.5f, 1.0f}, {0, -140}, {620, 70});
@@ -444,7 +458,8 @@ void InGameScene::Build() {
     auto resume = MakeButton(widget::kResumeButton, *pauseCard, "Resume", sounds);
     Place(*resume, {0.5f, 1.0f}, {0, -160}, {460, 96});
     Upright(*resume, {0.5f, 1.0f}, {0, -150}, {460, 104});
-    auto openSettings = MakeButton(widget::kSettingsButton, *pauseCard, "Settings", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    auto openSettings =
+        MakeButton(widget::kSettingsButton, *pauseCard, "Settings", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*openSettings, {0.5f, 1.0f}, {0, -276}, {460, 96});
     Upright(*openSettings, {0.5f, 1.0f}, {0, -274}, {460, 104});
     auto quit = MakeButton(widget::kQuitButton, *pauseCard, "Quit to menu", sounds, kDanger);
@@ -461,7 +476,8 @@ void InGameScene::Build() {
     auto quitNote = Label("Quit Note", *quitCard, "Your records keep this run's score", 36, kMuted);
     Place(*quitNote, {0.5f, 1.0f}, {0, -150}, {740, 60});
     Upright(*quitNote, {0.5f, 1.0f}, {0, -150}, {620, 60});
-    auto stay = MakeButton(widget::kKeepGameButton, *quitCard, "Keep playing", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    auto stay =
+        MakeButton(widget::kKeepGameButton, *quitCard, "Keep playing", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*stay, {0.5f, 0.0f}, {-190, 60}, {340, 100});
     Upright(*stay, {0.5f, 0.0f}, {-160, 50}, {290, 104});
     auto confirmQuit = MakeButton(widget::kConfirmQuitButton, *quitCard, "Quit", sounds, kDanger);
@@ -486,10 +502,12 @@ void InGameScene::Build() {
     auto skipNote = Label("Skip Note", *skipCard, "A skipped level costs a strike", 36, kMuted);
     Place(*skipNote, {0.5f, 1.0f}, {0, -150}, {740, 60});
     Upright(*skipNote, {0.5f, 1.0f}, {0, -150}, {620, 60});
-    auto keepPlaying = MakeButton(widget::kKeepPlayingButton, *skipCard, "Keep playing", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    auto keepPlaying = MakeButton(widget::kKeepPlayingButton, *skipCard, "Keep playing", sounds,
+                                  {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*keepPlaying, {0.5f, 0.0f}, {-190, 60}, {340, 100});
     Upright(*keepPlaying, {0.5f, 0.0f}, {-160, 50}, {290, 104});
-    auto confirmSkip = MakeButton(widget::kConfirmSkipButton, *skipCard, "Skip", sounds, {0.55f, 0.36f, 0.70f, 1.0f});
+    auto confirmSkip =
+        MakeButton(widget::kConfirmSkipButton, *skipCard, "Skip", sounds, {0.55f, 0.36f, 0.70f, 1.0f});
     Place(*confirmSkip, {0.5f, 0.0f}, {190, 60}, {340, 100});
     Upright(*confirmSkip, {0.5f, 0.0f}, {160, 50}, {290, 104});
     skip->Owner().AddComponent<SkipUI>();
@@ -549,7 +567,8 @@ void InGameScene::Build() {
     // The road of a level.
     GameObject& managerObject = board.manager->Owner();
     auto levelStart = managerObject.AddComponent<SoundEffectTrigger>(sounds, SoundEffectType::LevelStart);
-    auto levelCompleted = managerObject.AddComponent<SoundEffectTrigger>(sounds, SoundEffectType::LevelCompleted);
+    auto levelCompleted =
+        managerObject.AddComponent<SoundEffectTrigger>(sounds, SoundEffectType::LevelCompleted);
     auto gameOverSound = managerObject.AddComponent<SoundEffectTrigger>(sounds, SoundEffectType::GameOver);
     GameManager& manager = *board.manager;
     const Ref<TimerSound> timerSound = hud.timerSound;
@@ -570,7 +589,8 @@ void InGameScene::Build() {
     });
     const Ref<Text> failedTitle = failedCard->Owner().GetComponentInChildren<Text>(true);
     manager.OnLevelFailed.Add([&failedScreen, failedTitle] {
-        failedTitle->SetText(GameManager::LastFailure() == GameManager::Failure::Skipped ? "Level skipped" : "Time's up");
+        failedTitle->SetText(GameManager::LastFailure() == GameManager::Failure::Skipped ? "Level skipped"
+                                                                                         : "Time's up");
         failedScreen.SetActive(true);
     });
     manager.OnGameOver.Add([&gameOverScreen, gameOverSound] {

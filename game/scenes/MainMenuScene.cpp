@@ -73,13 +73,14 @@ Ref<GameObject> BuildHelp(Component& parent, const std::shared_ptr<const SoundEf
     auto title = Label("Help Title", *card, "How to play", 60);
     Place(*title, {0.5f, 1.0f}, {0, -40}, {800, 80});
     Upright(*title, {0.5f, 1.0f}, {0, -40}, {620, 80});
-    auto body = Label("Help Text", *card,
-                      "Drag each tile of the front row onto the game tile whose gems show through its holes. "
-                      "Tap a corner of a tile to turn it, an edge to mirror it. "
-                      "Match all five to finish the level; gems add to your score. "
-                      "In timed games the level fails when the time runs out; in the others you may skip a level. "
-                      "Each failed or skipped level is a strike, and a run of completed levels forgives one.",
-                      34, kMuted);
+    auto body =
+        Label("Help Text", *card,
+              "Drag each tile of the front row onto the game tile whose gems show through its holes. "
+              "Tap a corner of a tile to turn it, an edge to mirror it. "
+              "Match all five to finish the level; gems add to your score. "
+              "In timed games the level fails when the time runs out; in the others you may skip a level. "
+              "Each failed or skipped level is a strike, and a run of completed levels forgives one.",
+              34, kMuted);
     body->Wrap = true;
     body->Alignment = TextAnchor::UpperLeft;
     body->LineSpacing = 1.2f;
@@ -161,14 +162,17 @@ Ref<GameObject> BuildMenu(GameObject& root, const std::shared_ptr<AudioMixer>& m
         recordsLook->m_SelectedColor = {0.30f, 0.22f, 0.12f, 1.0f};
         recordsLook->m_DifficultyLevel = label->m_DifficultyLevel;
         // The label's colour comes from the appearance components, not from the button's state.
-        if (auto transition = button->GetComponent<ButtonTransitionTextColor>()) DestroyImmediate(*transition);
+        if (auto transition = button->GetComponent<ButtonTransitionTextColor>())
+            DestroyImmediate(*transition);
         buttons[i] = button;
     }
 
-    auto helpButton = MakeButton(widget::kHowToPlayButton, *canvas, "How to play", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    auto helpButton =
+        MakeButton(widget::kHowToPlayButton, *canvas, "How to play", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*helpButton, {0.5f, 0.0f}, {-170, 60}, {300, 96});
     Upright(*helpButton, {0.5f, 0.0f}, {-165, 60}, {310, 104});
-    auto settingsButton = MakeButton(widget::kSettingsButton, *canvas, "Settings", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
+    auto settingsButton =
+        MakeButton(widget::kSettingsButton, *canvas, "Settings", sounds, {0.30f, 0.33f, 0.48f, 1.0f});
     Place(*settingsButton, {0.5f, 0.0f}, {170, 60}, {300, 96});
     Upright(*settingsButton, {0.5f, 0.0f}, {165, 60}, {310, 104});
 
@@ -217,7 +221,9 @@ Ref<MusicPlayer> BuildMusic(GameObject& root, const std::shared_ptr<AudioMixer>&
 
 }  // namespace
 
-void MainMenuScene::Register() { SceneManager::Register(Name, [] { Build(); }); }
+void MainMenuScene::Register() {
+    SceneManager::Register(Name, [] { Build(); });
+}
 
 void MainMenuScene::Build() {
     const auto mixer = AudioMixer::Load("Tessarin/Audio/Mixer");
@@ -236,7 +242,8 @@ void MainMenuScene::Build() {
     root->SetActive(true);
 
     // The first controller keeps its music playing across every later load.
-    if (SceneController::HasInstance() && &SceneController::Instance() == controller.Get()) music->PlayMusic();
+    if (SceneController::HasInstance() && &SceneController::Instance() == controller.Get())
+        music->PlayMusic();
 }
 
 }  // namespace tessarin

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
-#include "engine/ui/Font.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Errors.h"
 #include "engine/render/Camera.h"
@@ -12,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Font.h"
 #include "game/audio/SoundEffectCollection.h"
 #include "game/gameboard/Configuration.h"
 #include "game/gameplay/DifficultyLevel.h"
@@ -31,23 +31,28 @@ void StartupCheck::Run() {
     // Without the height curve no tile could be dragged.
     const std::string configuration = ConfigurationConstants::ConfigurationResourcePathAndFileName;
     if (!Assets::Load<Configuration>(configuration)->HasPlayerTileHeightByDepth())
-        throw AssetError(Assets::PathOf(configuration, ".json").string() + ": 'PlayerTileHeightByDepth' is missing");
+        throw AssetError(Assets::PathOf(configuration, ".json").string() +
+                         ": 'PlayerTileHeightByDepth' is missing");
 
     std::set<Shader*> shaders;
     for (const auto& path : InGameScene::VariantPaths()) {
         const auto variant = Assets::Load<TileVariant>(path);
         for (const auto& material :
-             {variant->GameTileBaseTopMaterial(), variant->GameTileBaseWallMaterial(), variant->GameTileBaseLockFrameMaterial(),
-              variant->GameTileNodeMaterial(), variant->GameTileBumpMaterial2x2(), variant->GameTileBumpMaterial3x3(),
-              variant->GameTileBumpMaterial4x4(), variant->GameTileBumpMaterial5x5(), variant->GameTileGemMaterial(),
-              variant->PlayerTileTopMaterial(), variant->PlayerTileWallMaterial(), variant->PlayerTileHotspotMaterial()})
+             {variant->GameTileBaseTopMaterial(), variant->GameTileBaseWallMaterial(),
+              variant->GameTileBaseLockFrameMaterial(), variant->GameTileNodeMaterial(),
+              variant->GameTileBumpMaterial2x2(), variant->GameTileBumpMaterial3x3(),
+              variant->GameTileBumpMaterial4x4(), variant->GameTileBumpMaterial5x5(),
+              variant->GameTileGemMaterial(), variant->PlayerTileTopMaterial(),
+              variant->PlayerTileWallMaterial(), variant->PlayerTileHotspotMaterial()})
             shaders.insert(material->GetShader().get());
         if (auto sparkles = variant->GameTileGemGlitter()->Root().GetComponent<ParticleSystem>())
             shaders.insert(sparkles->DrawMaterial()->GetShader().get());
     }
     const auto bakeCamera = BakeCameraTemplate::Load();
-    if (const auto& replacement = bakeCamera->Root().GetComponent<Camera>()->ReplacementShader) shaders.insert(replacement.get());
-    const auto held = {Shader::Find("Lit"), Shader::Find("Unlit"), Shader::Find("ShadowCaster"), Shader::Find("UI")};
+    if (const auto& replacement = bakeCamera->Root().GetComponent<Camera>()->ReplacementShader)
+        shaders.insert(replacement.get());
+    const auto held = {Shader::Find("Lit"), Shader::Find("Unlit"), Shader::Find("ShadowCaster"),
+                       Shader::Find("UI")};
     for (const auto& shader : held) shaders.insert(shader.get());
     for (Shader* shader : shaders) shader->Compile();
 

@@ -45,7 +45,8 @@ Ref<UIImage> Backdrop(const std::string& name, Component& parent, const Color& c
     return image;
 }
 
-Ref<Text> Label(const std::string& name, Component& parent, const std::string& text, float size, const Color& color) {
+Ref<Text> Label(const std::string& name, Component& parent, const std::string& text, float size,
+                const Color& color) {
     auto label = Node(name, parent)->Owner().AddComponent<Text>();
     label->SetText(text);
     label->FontSize = size;

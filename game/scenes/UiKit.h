@@ -42,10 +42,12 @@ Ref<RectTransform> Node(const std::string& name, Component& parent);
 Ref<UIImage> Panel(const std::string& name, Component& parent, const Color& color, float radius = 0.0f);
 // A panel filling its parent, taking every click so nothing under it can be pressed.
 Ref<UIImage> Backdrop(const std::string& name, Component& parent, const Color& color);
-Ref<Text> Label(const std::string& name, Component& parent, const std::string& text, float size, const Color& color = kText);
+Ref<Text> Label(const std::string& name, Component& parent, const std::string& text, float size,
+                const Color& color = kText);
 // A rounded button with a centred label that plays the click sound.
 Ref<Button> MakeButton(const std::string& name, Component& parent, const std::string& text,
-                       const std::shared_ptr<const SoundEffectCollection>& sounds, const Color& color = kButton);
+                       const std::shared_ptr<const SoundEffectCollection>& sounds,
+                       const Color& color = kButton);
 // A check box with its label to the right.
 Ref<Toggle> MakeToggle(const std::string& name, Component& parent, const std::string& text);
 // A horizontal track of linear values 0..1.

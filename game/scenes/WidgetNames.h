@@ -15,7 +15,8 @@ inline constexpr char kHardestButton[] = "Hardest Button";
 inline constexpr char kMenuPrompt[] = "Menu Prompt";
 
 // The records line of a difficulty button, easiest first.
-inline constexpr const char* kDifficultyRecords[4] = {"Easiest Record", "Easy Record", "Hard Record", "Hardest Record"};
+inline constexpr const char* kDifficultyRecords[4] = {"Easiest Record", "Easy Record", "Hard Record",
+                                                      "Hardest Record"};
 inline constexpr char kHowToPlayButton[] = "How To Play Button";
 inline constexpr char kExitButton[] = "Exit Button";
 inline constexpr char kHelpScreen[] = "Help";
@@ -70,9 +71,12 @@ inline constexpr char kConfirmQuitButton[] = "Confirm Quit Button";
 inline constexpr char kNewGameButton[] = "New Game Button";
 
 // The menu's difficulty buttons, easiest first (the order of DifficultyLevel).
-inline constexpr const char* kDifficultyButtons[4] = {kEasiestButton, kEasyButton, kHardButton, kHardestButton};
+inline constexpr const char* kDifficultyButtons[4] = {kEasiestButton, kEasyButton, kHardButton,
+                                                      kHardestButton};
 
 // The bottom bar's difficulty marks, counted from 1.
-inline std::string DifficultyMark(int number) { return "Difficulty Mark " + std::to_string(number); }
+inline std::string DifficultyMark(int number) {
+    return "Difficulty Mark " + std::to_string(number);
+}
 
 }  // namespace tessarin::widget

@@ -15,8 +15,8 @@ CameraFraming CameraFraming::FromRecord(const Record& record) {
     framing.zOffsetByAspect = record.Curve("zOffsetByAspect");
     if (record.Has("upright")) {
         const Record upright = record.Child("upright");
-        framing.upright = CameraController::UprightFraming{upright.Vec3("rotation"), upright.Curve("distanceByAspect"),
-                                                           upright.Curve("xOffsetByAspect")};
+        framing.upright = CameraController::UprightFraming{
+            upright.Vec3("rotation"), upright.Curve("distanceByAspect"), upright.Curve("xOffsetByAspect")};
     }
     return framing;
 }

@@ -6,7 +6,9 @@
 
 namespace tessarin {
 
-void CanvasScalerAspect::OnEnable() { _scaler = GetComponent<CanvasScaler>(); }
+void CanvasScalerAspect::OnEnable() {
+    _scaler = GetComponent<CanvasScaler>();
+}
 
 void CanvasScalerAspect::Update() {
     const float aspect = static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());

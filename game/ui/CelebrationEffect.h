@@ -23,7 +23,9 @@ public:
     Style _style = Style::Burst;
     int _pieces = 48;
     float _duration = 1.8f;
-    std::vector<Color> _colors{{1.0f, 0.78f, 0.25f, 1.0f}, {0.35f, 0.85f, 0.95f, 1.0f}, {0.95f, 0.42f, 0.55f, 1.0f},
+    std::vector<Color> _colors{{1.0f, 0.78f, 0.25f, 1.0f},
+                               {0.35f, 0.85f, 0.95f, 1.0f},
+                               {0.95f, 0.42f, 0.55f, 1.0f},
                                {0.55f, 0.9f, 0.45f, 1.0f}};
 
 protected:

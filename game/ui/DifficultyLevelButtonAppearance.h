@@ -18,7 +18,9 @@ public:
     enum class DifficultyLevel { Easiest = 0, Easy = 1, Hard = 2, Hardest = 3 };
 
     // Raised with the difficulty index of the pressed button; shared by every instance.
-    static ListenerHandle AddOnButtonClicked(std::function<void(int)> listener) { return s_onButtonClicked.Add(std::move(listener)); }
+    static ListenerHandle AddOnButtonClicked(std::function<void(int)> listener) {
+        return s_onButtonClicked.Add(std::move(listener));
+    }
     static void RemoveOnButtonClicked(ListenerHandle handle) { s_onButtonClicked.Remove(handle); }
 
     // Authored.

@@ -12,10 +12,13 @@ void DifficultyLevelLabelAppearance::OnEnable() {
     if (own == UserPreferences::DifficultyLevel()) ChangeColor(own);
 }
 
-void DifficultyLevelLabelAppearance::OnDisable() { DifficultyLevelButtonAppearance::RemoveOnButtonClicked(_handle); }
+void DifficultyLevelLabelAppearance::OnDisable() {
+    DifficultyLevelButtonAppearance::RemoveOnButtonClicked(_handle);
+}
 
 void DifficultyLevelLabelAppearance::ChangeColor(int difficultyLevel) {
-    m_Label->SetColor(difficultyLevel == static_cast<int>(m_DifficultyLevel) ? m_SelectedColor : m_NormalColor);
+    m_Label->SetColor(difficultyLevel == static_cast<int>(m_DifficultyLevel) ? m_SelectedColor
+                                                                             : m_NormalColor);
 }
 
 }  // namespace tessarin

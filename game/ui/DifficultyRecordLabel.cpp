@@ -9,9 +9,11 @@ namespace tessarin {
 
 void DifficultyRecordLabel::OnEnable() {
     if (!_label) return;
-    const int score = UserPreferences::BestScore(_difficulty), level = UserPreferences::BestLevel(_difficulty);
-    _label->SetText(level == 0 && score == 0 ? "No record yet"
-                                             : "Best " + std::to_string(score) + ", level " + std::to_string(level));
+    const int score = UserPreferences::BestScore(_difficulty),
+              level = UserPreferences::BestLevel(_difficulty);
+    _label->SetText(level == 0 && score == 0
+                        ? "No record yet"
+                        : "Best " + std::to_string(score) + ", level " + std::to_string(level));
 }
 
 }  // namespace tessarin

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Text.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "game/gameplay/ProgressManager.h"
 
 namespace tessarin {

@@ -5,8 +5,12 @@
 
 namespace tessarin {
 
-void ImageColorSwitcher::OnCreate() { _image = GetComponent<UIImage>(); }
+void ImageColorSwitcher::OnCreate() {
+    _image = GetComponent<UIImage>();
+}
 
-void ImageColorSwitcher::Update() { _image->SetColor(Switched ? _colorOn : _colorOff); }
+void ImageColorSwitcher::Update() {
+    _image->SetColor(Switched ? _colorOn : _colorOff);
+}
 
 }  // namespace tessarin

@@ -8,7 +8,9 @@
 
 namespace tessarin {
 
-void ImageFadeOnEnable::OnCreate() { _image = GetComponent<UIImage>(); }
+void ImageFadeOnEnable::OnCreate() {
+    _image = GetComponent<UIImage>();
+}
 
 void ImageFadeOnEnable::OnEnable() {
     _image->SetColor(_startColor);

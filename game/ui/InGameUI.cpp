@@ -50,7 +50,8 @@ void InGameUI::Initialize() {
 
     _strikes.clear();
     auto& panel = *_strikesPanel;
-    for (std::size_t i = panel.GetTransform().ChildCount(); i-- > 0;) Destroy(panel.GetTransform().GetChild(i).Owner());
+    for (std::size_t i = panel.GetTransform().ChildCount(); i-- > 0;)
+        Destroy(panel.GetTransform().GetChild(i).Owner());
     const int allowed = ProgressManager::AllowedStrikes();
     panel.SetSizeWithCurrentAnchors(0, _strikePanelWidth.Evaluate(static_cast<float>(allowed)));
     if (!_strikeBarTemplate) throw NullReferenceError("the in-game display has no strike bar template");
@@ -67,7 +68,8 @@ void InGameUI::Initialize() {
 
 void InGameUI::Update() {
     const GameState state = GameManager::CurrentGameState();
-    if (_canvasGroup) _canvasGroup->Alpha = (state == GameState::Win || state == GameState::Lose) ? 0.1f : 1.0f;
+    if (_canvasGroup)
+        _canvasGroup->Alpha = (state == GameState::Win || state == GameState::Lose) ? 0.1f : 1.0f;
     _skipLevelButton->Interactable = state == GameState::InProgress;
     if (state != GameState::InProgress) return;
 

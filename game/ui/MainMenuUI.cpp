@@ -34,7 +34,9 @@ void MainMenuUI::Update() {
     if (Input::GetKeyDown(KeyCodes::Escape)) Application::Quit();
 }
 
-void MainMenuUI::OnExitButton() { Application::Quit(); }
+void MainMenuUI::OnExitButton() {
+    Application::Quit();
+}
 
 void MainMenuUI::Select(int index, const std::shared_ptr<const DifficultyLevel>& record) {
     UserPreferences::SetDifficultyLevel(index);

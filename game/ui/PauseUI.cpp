@@ -4,7 +4,11 @@
 
 namespace tessarin {
 
-void PauseUI::OnEnable() { Time::SetTimeScale(0.0f); }
-void PauseUI::OnDisable() { Time::SetTimeScale(1.0f); }
+void PauseUI::OnEnable() {
+    Time::SetTimeScale(0.0f);
+}
+void PauseUI::OnDisable() {
+    Time::SetTimeScale(1.0f);
+}
 
 }  // namespace tessarin

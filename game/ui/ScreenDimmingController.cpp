@@ -4,6 +4,8 @@
 
 namespace tessarin {
 
-void ScreenDimmingController::OnEnable() { Application::SetSleepTimeout(Application::NeverSleep); }
+void ScreenDimmingController::OnEnable() {
+    Application::SetSleepTimeout(Application::NeverSleep);
+}
 
 }  // namespace tessarin

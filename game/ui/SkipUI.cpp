@@ -4,7 +4,11 @@
 
 namespace tessarin {
 
-void SkipUI::OnEnable() { Time::SetTimeScale(0.0f); }
-void SkipUI::OnDisable() { Time::SetTimeScale(1.0f); }
+void SkipUI::OnEnable() {
+    Time::SetTimeScale(0.0f);
+}
+void SkipUI::OnDisable() {
+    Time::SetTimeScale(1.0f);
+}
 
 }  // namespace tessarin

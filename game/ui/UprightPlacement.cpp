@@ -10,7 +10,8 @@ UprightPlacement::Placement UprightPlacement::Placement::Of(const RectTransform&
     return {rect.AnchorMin, rect.AnchorMax, rect.Pivot, rect.AnchoredPosition, rect.SizeDelta};
 }
 
-UprightPlacement::Placement UprightPlacement::Placement::At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+UprightPlacement::Placement UprightPlacement::Placement::At(glm::vec2 anchor, glm::vec2 position,
+                                                            glm::vec2 size) {
     return {anchor, anchor, anchor, position, size};
 }
 
@@ -22,9 +23,13 @@ void UprightPlacement::Placement::ApplyTo(RectTransform& rect) const {
     rect.SizeDelta = sizeDelta;
 }
 
-bool UprightPlacement::ScreenIsUpright() { return Screen::Height() > Screen::Width(); }
+bool UprightPlacement::ScreenIsUpright() {
+    return Screen::Height() > Screen::Width();
+}
 
-void UprightPlacement::OnEnable() { Reapply(); }
+void UprightPlacement::OnEnable() {
+    Reapply();
+}
 
 void UprightPlacement::Reapply() {
     _rect = GetComponent<RectTransform>();
@@ -32,7 +37,9 @@ void UprightPlacement::Reapply() {
     Apply(ScreenIsUpright());
 }
 
-void UprightPlacement::Update() { Apply(ScreenIsUpright()); }
+void UprightPlacement::Update() {
+    Apply(ScreenIsUpright());
+}
 
 void UprightPlacement::Apply(bool upright) {
     if (!_rect || _applied == static_cast<int>(upright)) return;

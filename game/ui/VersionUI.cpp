@@ -5,6 +5,8 @@
 
 namespace tessarin {
 
-void VersionUI::OnEnable() { _versionLabel->SetText("v. " + Application::Version()); }
+void VersionUI::OnEnable() {
+    _versionLabel->SetText("v. " + Application::Version());
+}
 
 }  // namespace tessarin

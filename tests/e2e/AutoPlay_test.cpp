@@ -23,7 +23,8 @@ struct PlayedRun {
 };
 
 PlayedRun AutoPlay(const std::string& arguments) {
-    const auto prefs = std::filesystem::temp_directory_path() / ("tessarin-autoplay-" + std::to_string(::getpid()));
+    const auto prefs =
+        std::filesystem::temp_directory_path() / ("tessarin-autoplay-" + std::to_string(::getpid()));
     std::filesystem::remove_all(prefs);
     const std::string command = std::string(TESSARIN_BINARY_DIR) +
                                 "/tessarin --headless --fixed-step 0.1 --size 320x180 --autoplay --prefs " +
@@ -56,7 +57,8 @@ TEST(AutoPlayTest, PlaysFailsOnPurposeChangesSetupAndQuits) {
 
     std::vector<Fields> ended;
     for (const auto& level : run.levels) {
-        for (const char* field : {"difficulty", "level", "grid", "rules", "outcome", "score", "strikes", "moves", "heap_kb", "rss_kb"})
+        for (const char* field : {"difficulty", "level", "grid", "rules", "outcome", "score", "strikes",
+                                  "moves", "heap_kb", "rss_kb"})
             EXPECT_TRUE(level.count(field)) << field << " missing\n" << run.output;
         if (level.at("outcome") != "quit") ended.push_back(level);
     }
@@ -94,7 +96,8 @@ TEST(AutoPlayTest, TurnsAndMirrorsBackWhatTheRulesChanged) {
     EXPECT_GT(movesByRules["turn"], 0) << run.output;
     EXPECT_GT(completedByRules["mirror"], 0) << run.output;
     EXPECT_GT(completedByRules["turn"], 0) << run.output;
-    EXPECT_EQ(completedByRules["mirror"] + completedByRules["turn"] + completedByRules["none"], 10) << run.output;
+    EXPECT_EQ(completedByRules["mirror"] + completedByRules["turn"] + completedByRules["none"], 10)
+        << run.output;
 }
 
 }  // namespace

@@ -27,14 +27,17 @@ struct BrokenFile {
     const char* replacement = "";
 };
 
-void PrintTo(const BrokenFile& c, std::ostream* out) { *out << c.path; }
+void PrintTo(const BrokenFile& c, std::ostream* out) {
+    *out << c.path;
+}
 
 const BrokenFile kCases[] = {
     {"Tessarin/Difficulty/Hard.json", Damage::Truncate, Ending::Stops},
     {"Tessarin/Audio/Mixer.json", Damage::Truncate, Ending::Stops},
     {"Tessarin/Audio/SoundEffects.json", Damage::Garble, Ending::Stops},
     {"Tessarin/CameraFraming.json", Damage::Truncate, Ending::Stops},
-    {"Tessarin/Templates/FakeAOCamera.json", Damage::Replace, Ending::Stops, R"({"camera": {"replacementShader": 5}})"},
+    {"Tessarin/Templates/FakeAOCamera.json", Damage::Replace, Ending::Stops,
+     R"({"camera": {"replacementShader": 5}})"},
     {"Tessarin/Configuration.json", Damage::Replace, Ending::Stops, "{}"},
     {"Tessarin/TileVariants/Coral.json", Damage::Remove, Ending::Stops},
     {"shaders/Silhouette.frag", Damage::Garble, Ending::Stops},
@@ -51,10 +54,18 @@ std::string Read(const fs::path& file) {
 void Break(const fs::path& file, const BrokenFile& c) {
     std::string contents = Read(file);
     switch (c.damage) {
-        case Damage::Truncate: contents.resize(contents.size() / 2); break;
-        case Damage::Garble: contents = "@@ not what this file should hold @@\n" + contents; break;
-        case Damage::Replace: contents = c.replacement; break;
-        case Damage::Remove: fs::remove(file); return;
+        case Damage::Truncate:
+            contents.resize(contents.size() / 2);
+            break;
+        case Damage::Garble:
+            contents = "@@ not what this file should hold @@\n" + contents;
+            break;
+        case Damage::Replace:
+            contents = c.replacement;
+            break;
+        case Damage::Remove:
+            fs::remove(file);
+            return;
     }
     std::ofstream(file, std::ios::binary | std::ios::trunc) << contents;
 }
@@ -69,9 +80,11 @@ TEST_P(BrokenAssetsTest, NamesTheFileOnceThenStopsOrPlaysOn) {
     fs::copy(fs::path(TESSARIN_SOURCE_DIR) / "assets", root / "assets", fs::copy_options::recursive);
     Break(root / "assets" / c.path, c);
 
-    const std::string command = "TESSARIN_ASSETS=" + (root / "assets").string() + " " + TESSARIN_BINARY_DIR +
-                                "/tessarin --headless --fixed-step 0.1 --size 320x180 --autoplay --levels 1 --seed 4 --frames 3000 "
-                                "--prefs " + (root / "prefs").string() + " 2>&1";
+    const std::string command =
+        "TESSARIN_ASSETS=" + (root / "assets").string() + " " + TESSARIN_BINARY_DIR +
+        "/tessarin --headless --fixed-step 0.1 --size 320x180 --autoplay --levels 1 --seed 4 --frames 3000 "
+        "--prefs " +
+        (root / "prefs").string() + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string output;
     std::array<char, 4096> buffer{};
@@ -85,14 +98,16 @@ TEST_P(BrokenAssetsTest, NamesTheFileOnceThenStopsOrPlaysOn) {
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("autoplay: ", 0) != 0 && line.rfind("graphics: ", 0) != 0) ++messages, message = line;
     EXPECT_EQ(messages, 1) << "one message\n" << output;
-    EXPECT_NE(message.find(fs::path(c.path).filename().string()), std::string::npos) << "naming the file\n" << output;
+    EXPECT_NE(message.find(fs::path(c.path).filename().string()), std::string::npos) << "naming the file\n"
+                                                                                     << output;
     ASSERT_TRUE(WIFEXITED(status)) << output;
     if (c.ending == Ending::Stops) {
         EXPECT_EQ(WEXITSTATUS(status), 1) << output;
         EXPECT_EQ(output.find("autoplay: difficulty="), std::string::npos) << "no level started\n" << output;
     } else {
         EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-        EXPECT_NE(output.find("outcome=completed"), std::string::npos) << "a level played through\n" << output;
+        EXPECT_NE(output.find("outcome=completed"), std::string::npos) << "a level played through\n"
+                                                                       << output;
     }
 }
 

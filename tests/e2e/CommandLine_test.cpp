@@ -28,7 +28,8 @@ ProcessResult Tessarin(const std::string& arguments) {
 TEST(CommandLineTest, HelpListsTheFlags) {
     const ProcessResult run = Tessarin("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* flag : {"--headless", "--frames", "--fixed-step", "--seed", "--prefs", "--autoplay", "--levels"})
+    for (const char* flag :
+         {"--headless", "--frames", "--fixed-step", "--seed", "--prefs", "--autoplay", "--levels"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
@@ -61,18 +62,21 @@ TEST(CommandLineTest, BadFlagsGetAClearMessageAndExitCode2) {
 
 TEST(CommandLineTest, HeadlessRunEndsAfterTheFramesAsked) {
     const auto prefs = std::filesystem::temp_directory_path() / "tessarin-cli-prefs";
-    const ProcessResult run = Tessarin("--headless --frames 30 --fixed-step 0.016 --seed 5 --prefs " + prefs.string());
+    const ProcessResult run =
+        Tessarin("--headless --frames 30 --fixed-step 0.016 --seed 5 --prefs " + prefs.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::filesystem::remove_all(prefs);
 }
 
 TEST(CommandLineTest, AScreenshotThatCannotBeWrittenIsAnErrorAndExitCode1) {
-    const auto prefs = std::filesystem::temp_directory_path() / ("tessarin-cli-full-" + std::to_string(::getpid()));
-    const ProcessResult run = Tessarin("--headless --frames 3 --fixed-step 0.1 --size 64x36 --prefs " + prefs.string() +
-                                       " --screenshot /dev/full");
+    const auto prefs =
+        std::filesystem::temp_directory_path() / ("tessarin-cli-full-" + std::to_string(::getpid()));
+    const ProcessResult run = Tessarin("--headless --frames 3 --fixed-step 0.1 --size 64x36 --prefs " +
+                                       prefs.string() + " --screenshot /dev/full");
     std::filesystem::remove_all(prefs);
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("/dev/full: cannot write the PNG file (No space left on device)"), std::string::npos)
+    EXPECT_NE(run.output.find("/dev/full: cannot write the PNG file (No space left on device)"),
+              std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("screenshot written"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "a device is never removed";

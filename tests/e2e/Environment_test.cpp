@@ -20,9 +20,10 @@ struct Outcome {
 
 // `shell` runs before the game, in a clean environment but for the asset root.
 Outcome Tessarin(const std::string& shell, const std::string& arguments) {
-    const std::string command = "env -i PATH=/usr/bin:/bin TESSARIN_ASSETS=" + std::string(TESSARIN_SOURCE_DIR) +
-                                "/assets ALSOFT_DRIVERS=null ASAN_OPTIONS=$ASAN_OPTIONS LSAN_OPTIONS=$LSAN_OPTIONS sh -c '" +
-                                shell + " exec " + TESSARIN_BINARY_DIR + "/tessarin " + arguments + "' 2>&1";
+    const std::string command =
+        "env -i PATH=/usr/bin:/bin TESSARIN_ASSETS=" + std::string(TESSARIN_SOURCE_DIR) +
+        "/assets ALSOFT_DRIVERS=null ASAN_OPTIONS=$ASAN_OPTIONS LSAN_OPTIONS=$LSAN_OPTIONS sh -c '" + shell +
+        " exec " + TESSARIN_BINARY_DIR + "/tessarin " + arguments + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string output;
     std::array<char, 4096> buffer{};
@@ -45,7 +46,8 @@ TEST(EnvironmentTest, WithoutADisplayOnlyHeadlessRuns) {
     };
     const fs::path prefs = fs::temp_directory_path() / ("tessarin-env-display-" + std::to_string(::getpid()));
     for (const auto& c : cases) {
-        const Outcome run = Tessarin(c.shell, std::string(c.arguments) + " --fixed-step 0.1 --size 64x36 --prefs " + prefs.string());
+        const Outcome run = Tessarin(
+            c.shell, std::string(c.arguments) + " --fixed-step 0.1 --size 64x36 --prefs " + prefs.string());
         EXPECT_EQ(run.exitCode, c.exitCode) << c.shell << c.arguments << "\n" << run.output;
         if (*c.message) {
             EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
@@ -66,7 +68,8 @@ TEST(EnvironmentTest, WithoutAHomeTheSettingsGoWhereTheGameSays) {
         {"no HOME", "cd " + here.string() + ";", here / ".tessarin", "HOME is not set"},
         {"HOME that is not there", "HOME=" + missing.string() + "; export HOME; cd " + here.string() + ";",
          here / ".tessarin", "is not a folder"},
-        {"working folder deleted", "TMPDIR=" + temp.string() + "; export TMPDIR; mkdir gone; cd gone; rmdir ../gone;",
+        {"working folder deleted",
+         "TMPDIR=" + temp.string() + "; export TMPDIR; mkdir gone; cd gone; rmdir ../gone;",
          temp / ("tessarin-" + std::to_string(::getuid())), "HOME is not set"},
     };
     for (const auto& c : cases) {
@@ -74,10 +77,13 @@ TEST(EnvironmentTest, WithoutAHomeTheSettingsGoWhereTheGameSays) {
         fs::create_directories(here);
         fs::create_directories(temp);
         // The first frames past the splash store the first launch.
-        const Outcome run = Tessarin("cd " + root.string() + "; " + c.shell, "--headless --frames 40 --fixed-step 0.1 --size 64x36");
+        const Outcome run = Tessarin("cd " + root.string() + "; " + c.shell,
+                                     "--headless --frames 40 --fixed-step 0.1 --size 64x36");
         EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.output;
         EXPECT_NE(run.output.find(std::string(c.why)), std::string::npos) << c.what << "\n" << run.output;
-        EXPECT_NE(run.output.find("settings go to " + c.settings.string()), std::string::npos) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find("settings go to " + c.settings.string()), std::string::npos)
+            << c.what << "\n"
+            << run.output;
         EXPECT_TRUE(fs::exists(c.settings / "prefs.json")) << c.what << ": stored where it said";
         EXPECT_FALSE(fs::exists(missing)) << c.what << ": no home is made up";
     }

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -68,7 +68,8 @@ TEST(ManualTest, ListsExactlyTheFlagsOfHelp) {
     bool tag = false;
     for (std::string line; std::getline(lines, line); tag = line == ".TP")
         if (tag)
-            for (const auto& flag : Flags(line, line.rfind(".BI ", 0) == 0 ? ".BI " : ".B ")) documented.insert(flag);
+            for (const auto& flag : Flags(line, line.rfind(".BI ", 0) == 0 ? ".BI " : ".B "))
+                documented.insert(flag);
     EXPECT_EQ(documented, listed) << "dist/tessarin.6 and --help list different flags";
 }
 
@@ -92,8 +93,8 @@ TEST(WindowTest, CarriesTheGameNameAndIcon) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     // As in the play-through: LeakSanitizer's tracer is unreliable at the exit of an X11 run.
     const Outcome run = Shell("SDL_VIDEODRIVER=x11 ASAN_OPTIONS=" + std::string(asan ? asan : "") +
-                              ":detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24' sh -c '" + script + "' " +
-                              TESSARIN_BINARY_DIR + "/tessarin " + prefs.string());
+                              ":detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24' sh -c '" + script +
+                              "' " + TESSARIN_BINARY_DIR + "/tessarin " + prefs.string());
     fs::remove_all(prefs);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("WM_NAME(STRING) = \"Tessarin\""), std::string::npos) << run.output;
@@ -111,15 +112,17 @@ protected:
     void SetUp() override {
         fs::remove_all(work);
         fs::create_directories(work / "elsewhere");
-        const Outcome install = Shell("DESTDIR=" + root.string() + " cmake --install " + TESSARIN_BINARY_DIR + " --prefix /usr");
+        const Outcome install =
+            Shell("DESTDIR=" + root.string() + " cmake --install " + TESSARIN_BINARY_DIR + " --prefix /usr");
         ASSERT_EQ(install.exitCode, 0) << install.output;
     }
     void TearDown() override { fs::remove_all(work); }
 
     // The installed game, started from a folder of its own with no TESSARIN_ASSETS.
     Outcome Play(const std::string& arguments) const {
-        return Shell("cd " + (work / "elsewhere").string() + " && env -u TESSARIN_ASSETS " + (prefix / "bin" / "tessarin").string() +
-                   " --headless --prefs " + (work / "prefs").string() + " " + arguments);
+        return Shell("cd " + (work / "elsewhere").string() + " && env -u TESSARIN_ASSETS " +
+                     (prefix / "bin" / "tessarin").string() + " --headless --prefs " +
+                     (work / "prefs").string() + " " + arguments);
     }
 };
 
@@ -143,8 +146,9 @@ TEST_F(InstallTest, InstalledGameFindsItsOwnDataFromAnyFolder) {
 
 TEST_F(InstallTest, DesktopFilesIconsAndManualAreInTheirPlaces) {
     const fs::path share = prefix / "share";
-    for (const fs::path& file : {share / "applications" / "tessarin.desktop", share / "metainfo" / "org.tessarin.Tessarin.metainfo.xml",
-                                share / "man" / "man6" / "tessarin.6.gz"})
+    for (const fs::path& file : {share / "applications" / "tessarin.desktop",
+                                 share / "metainfo" / "org.tessarin.Tessarin.metainfo.xml",
+                                 share / "man" / "man6" / "tessarin.6.gz"})
         EXPECT_TRUE(fs::is_regular_file(file)) << file;
     // The font is Debian's, linked from the data folder; the link must lead to it.
     EXPECT_TRUE(fs::is_symlink(share / "tessarin" / "fonts" / "Inter-SemiBold.otf"));
@@ -163,8 +167,9 @@ TEST_F(InstallTest, UninstallRemovesWhatTheInstallWroteAndNothingElse) {
     // Something of another program's beside ours in a shared folder.
     const fs::path other = prefix / "share" / "applications" / "other.desktop";
     std::ofstream(other) << "[Desktop Entry]\n";
-    const Outcome uninstall = Shell("DESTDIR=" + root.string() + " cmake -DMANIFEST=" + TESSARIN_BINARY_DIR +
-                                    "/install_manifest.txt -P " + TESSARIN_SOURCE_DIR + "/dist/Uninstall.cmake");
+    const Outcome uninstall =
+        Shell("DESTDIR=" + root.string() + " cmake -DMANIFEST=" + TESSARIN_BINARY_DIR +
+              "/install_manifest.txt -P " + TESSARIN_SOURCE_DIR + "/dist/Uninstall.cmake");
     ASSERT_EQ(uninstall.exitCode, 0) << uninstall.output;
     std::set<fs::path> left;
     for (const auto& entry : fs::recursive_directory_iterator(root))

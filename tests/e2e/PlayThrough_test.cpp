@@ -3,8 +3,8 @@
 // player tile onto its game tile, the next level, skips until game over, a new
 // game, back to the menu and out. Where things are on screen comes from the
 // executable's test hook (TESSARIN_TEST_HOOK), never from fixed pixels.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -83,7 +83,8 @@ protected:
         for (int candidate = 90 + ::getpid() % 50; candidate < 200 && xvfb <= 0; ++candidate) {
             if (fs::exists("/tmp/.X11-unix/X" + std::to_string(candidate))) continue;
             display = ":" + std::to_string(candidate);
-            xvfb = Spawn({"Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {}, work / "xvfb.log");
+            xvfb = Spawn({"Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {},
+                         work / "xvfb.log");
             const auto deadline = Clock::now() + std::chrono::seconds(10);
             while (Clock::now() < deadline && !fs::exists("/tmp/.X11-unix/X" + std::to_string(candidate)))
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -115,7 +116,8 @@ protected:
         // (headless, many levels); this run keeps every other sanitizer check.
         const char* asan = std::getenv("ASAN_OPTIONS");
         const std::string noLeakCheck = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
-        game = Spawn({std::string(TESSARIN_BINARY_DIR) + "/tessarin", "--size", "1280x720", "--prefs", (work / "prefs").string()},
+        game = Spawn({std::string(TESSARIN_BINARY_DIR) + "/tessarin", "--size", "1280x720", "--prefs",
+                      (work / "prefs").string()},
                      {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", noLeakCheck,
                       "TESSARIN_TEST_HOOK=" + (work / "hook.txt").string()},
                      work / "game.log");
@@ -193,8 +195,10 @@ protected:
                 std::ifstream hook(work / "hook.txt");
                 std::stringstream text;
                 text << hook.rdbuf();
-                ADD_FAILURE() << "waited in vain for " << what << (stalled ? " (the game drew nothing for a minute)" : "")
-                              << "; the screen now:\n" << text.str() << Log();
+                ADD_FAILURE() << "waited in vain for " << what
+                              << (stalled ? " (the game drew nothing for a minute)" : "")
+                              << "; the screen now:\n"
+                              << text.str() << Log();
                 return picture;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -222,7 +226,8 @@ protected:
         WaitFrames(2);
     }
     void Press(const std::string& button) {
-        const Picture picture = WaitFor(button.c_str(), [&](const Picture& p) { return p.buttons.count(button) > 0; });
+        const Picture picture =
+            WaitFor(button.c_str(), [&](const Picture& p) { return p.buttons.count(button) > 0; });
         ASSERT_TRUE(picture.buttons.count(button)) << button;
         ClickAt(picture.buttons.at(button));
     }
@@ -269,13 +274,15 @@ TEST_F(PlayThroughTest, APlayerGoesFromTheSplashThroughLevelsToGameOverAndOut) {
     for (const char* name : {widget::kMirrorToggle, widget::kTurnToggle}) {
         Picture p = WaitFor(name, [&](const Picture& q) { return q.toggles.count(name) > 0; });
         if (p.toggleOn[name]) ClickAt(p.toggles[name]);
-        p = WaitFor(name, [&](const Picture& q) { return q.toggleOn.count(name) && !q.toggleOn.at(name); }, 5);
+        p = WaitFor(
+            name, [&](const Picture& q) { return q.toggleOn.count(name) && !q.toggleOn.at(name); }, 5);
     }
     Press(widget::kSettingsDone);
 
     // Easy, level 1: drag every player tile onto the game tile it fits.
     Press(widget::kEasyButton);
-    Picture level = WaitFor("level 1", [](const Picture& p) { return p.state == "InProgress" && p.tiles.size() == 5; });
+    Picture level =
+        WaitFor("level 1", [](const Picture& p) { return p.state == "InProgress" && p.tiles.size() == 5; });
     // The board fades in for 0.9 s of game time; a slow frame counts at most a quarter second.
     std::this_thread::sleep_for(std::chrono::milliseconds(900));
     WaitFrames(4);
@@ -293,8 +300,10 @@ TEST_F(PlayThroughTest, APlayerGoesFromTheSplashThroughLevelsToGameOverAndOut) {
     }
     // A slow machine may be past the completed screen by now: the hook wrote it when it showed
     // (its level counter already names the next level).
-    level = WaitFor("the level-completed screen", [&](const Picture&) { return seen.count("Win 2") > 0; }, 15);
-    level = WaitFor("level 2", [](const Picture& p) { return p.state == "InProgress" && p.level == 2; }, 20);
+    level = WaitFor(
+        "the level-completed screen", [&](const Picture&) { return seen.count("Win 2") > 0; }, 15);
+    level = WaitFor(
+        "level 2", [](const Picture& p) { return p.state == "InProgress" && p.level == 2; }, 20);
     EXPECT_GT(level.score, 0);
     EXPECT_EQ(level.strikes, 0) << "level 1 was completed, not failed";
 
@@ -308,15 +317,19 @@ TEST_F(PlayThroughTest, APlayerGoesFromTheSplashThroughLevelsToGameOverAndOut) {
         Press(widget::kSkipLevelButton);
         Press(widget::kConfirmSkipButton);
         const Picture after = WaitFor("the skip's outcome", [&](const Picture& p) {
-            return p.buttons.count(widget::kNewGameButton) > 0 || (p.state == "InProgress" && p.strikes == skip + 1);
+            return p.buttons.count(widget::kNewGameButton) > 0 ||
+                   (p.state == "InProgress" && p.strikes == skip + 1);
         });
         if (after.buttons.count(widget::kNewGameButton)) break;
     }
-    const Picture over = WaitFor("the game-over screen", [](const Picture& p) { return p.buttons.count(widget::kNewGameButton) > 0; });
+    const Picture over = WaitFor(
+        "the game-over screen", [](const Picture& p) { return p.buttons.count(widget::kNewGameButton) > 0; });
     EXPECT_EQ(over.strikes, 6);
 
     Press(widget::kNewGameButton);
-    const Picture fresh = WaitFor("a new game", [](const Picture& p) { return p.state == "InProgress" && p.buttons.count(widget::kSkipLevelButton); });
+    const Picture fresh = WaitFor("a new game", [](const Picture& p) {
+        return p.state == "InProgress" && p.buttons.count(widget::kSkipLevelButton);
+    });
     EXPECT_EQ(fresh.level, 1);
     EXPECT_EQ(fresh.strikes, 0);
     EXPECT_EQ(fresh.score, 0);
@@ -328,7 +341,8 @@ TEST_F(PlayThroughTest, APlayerGoesFromTheSplashThroughLevelsToGameOverAndOut) {
     Xdotool("key Escape");
 
     int status = -1;
-    const auto deadline = Clock::now() + std::chrono::seconds(30);  // the sanitizers' exit checks take a while
+    const auto deadline =
+        Clock::now() + std::chrono::seconds(30);  // the sanitizers' exit checks take a while
     pid_t ended = 0;
     while (Clock::now() < deadline && (ended = ::waitpid(game, &status, WNOHANG)) == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -338,8 +352,7 @@ TEST_F(PlayThroughTest, APlayerGoesFromTheSplashThroughLevelsToGameOverAndOut) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
     std::ifstream log(work / "game.log");
-    for (std::string line; std::getline(log, line);)
-        EXPECT_EQ(line.find("error"), std::string::npos) << line;
+    for (std::string line; std::getline(log, line);) EXPECT_EQ(line.find("error"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ fs::path Scratch(const std::string& name) {
 }
 
 Outcome Tessarin(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " " + std::string(TESSARIN_BINARY_DIR) + "/tessarin --headless --prefs " +
-                                Scratch("prefs").string() + " " + arguments + " 2>&1";
+    const std::string command = environment + " " + std::string(TESSARIN_BINARY_DIR) +
+                                "/tessarin --headless --prefs " + Scratch("prefs").string() + " " +
+                                arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string output;
     std::array<char, 4096> buffer{};
@@ -48,7 +49,8 @@ protected:
 
 TEST_F(ShowcaseTest, ScreenshotHoldsTheDrawnArrangementAtTheAskedSize) {
     const fs::path shot = Scratch("shot.png");
-    const Outcome run = Tessarin("--size 320x180 --frames 2 --screenshot " + shot.string(), "TESSARIN_SCENE=Showcase");
+    const Outcome run =
+        Tessarin("--size 320x180 --frames 2 --screenshot " + shot.string(), "TESSARIN_SCENE=Showcase");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(shot, std::ios::binary);
     std::stringstream bytes;
@@ -84,11 +86,15 @@ TEST_F(ShowcaseTest, MissingOrMalformedAssetsStopTheStartWithTheirName) {
     } cases[] = {
         {"meshes/GameTile/Node.obj", "v 0 0 0\nf 1 2 3\n", {"Node.obj", "'gameTileNodeGeometry'"}},
         {"textures/Gems/Ruby.png", nullptr, {"Ruby.png", "cannot open"}},
-        {"Tessarin/TileVariants/Coral.json", "{\"gameTileNodeMaterial\": 5}", {"Coral.json", "'gameTileNodeMaterial'"}},
-        {"materials/Coral/BaseTop.json", "{\"shader\": \"BaseTop\", \"floats\": {\"_AORadius\": \"wide\"}",
+        {"Tessarin/TileVariants/Coral.json",
+         "{\"gameTileNodeMaterial\": 5}",
+         {"Coral.json", "'gameTileNodeMaterial'"}},
+        {"materials/Coral/BaseTop.json",
+         "{\"shader\": \"BaseTop\", \"floats\": {\"_AORadius\": \"wide\"}",
          {"BaseTop.json", "not valid JSON"}},
         {"shaders/Gem.frag", "void main() { broken }", {"Gem.frag", "does not compile"}},
-        // The interface font is checked once, before the first frame: not retried every frame, no text-less game.
+        // The interface font is checked once, before the first frame: not retried every frame, no text-less
+        // game.
         {"fonts/Inter-SemiBold.otf", "", {"Inter-SemiBold.otf", "empty"}},
         {"fonts/Inter-SemiBold.otf", nullptr, {"Inter-SemiBold.otf", "cannot open"}},
         {"fonts/Inter-SemiBold.otf", "OTTO", {"Inter-SemiBold.otf", "not a TrueType or OpenType font"}},
@@ -101,7 +107,8 @@ TEST_F(ShowcaseTest, MissingOrMalformedAssetsStopTheStartWithTheirName) {
             std::ofstream(assets / c.file, std::ios::trunc) << c.content;
         else
             fs::remove(assets / c.file);
-        const Outcome run = Tessarin("--size 64x36 --frames 1", "TESSARIN_SCENE=Showcase TESSARIN_ASSETS=" + assets.string());
+        const Outcome run =
+            Tessarin("--size 64x36 --frames 1", "TESSARIN_SCENE=Showcase TESSARIN_ASSETS=" + assets.string());
         EXPECT_EQ(run.exitCode, 1) << run.output;
         for (const auto& part : c.mentions) EXPECT_NE(run.output.find(part), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
@@ -28,7 +29,6 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ProgressManager.h"
 #include "game/gameplay/UserPreferences.h"
-#include "engine/render/Camera.h"
 #include "game/rendering/BakeCameraTemplate.h"
 #include "game/rendering/FakeAOBlended.h"
 #include "game/rendering/GemSparkleController.h"
@@ -79,11 +79,13 @@ protected:
         holeTemplate->Root().AddComponent<BoardHole>()->_renderer = renderer;
         board->_holeTemplate = holeTemplate;
         for (const char* name : {"Amber", "Coral", "Lagoon", "Meadow", "Violet"})
-            board->_tileVariants.push_back(Assets::Load<TileVariant>(std::string("Tessarin/TileVariants/") + name));
+            board->_tileVariants.push_back(
+                Assets::Load<TileVariant>(std::string("Tessarin/TileVariants/") + name));
 
         auto sounds = std::make_shared<SoundEffectCollection>();
         auto clip = [](const char* name) {
-            auto audio = std::make_shared<const AudioClip>(name, std::vector<std::int16_t>(22050, 0), 1, 22050);
+            auto audio =
+                std::make_shared<const AudioClip>(name, std::vector<std::int16_t>(22050, 0), 1, 22050);
             return std::make_shared<const SoundEffectClip>(audio, nullptr);
         };
         sounds->_splashScreen = clip("SplashScreen");

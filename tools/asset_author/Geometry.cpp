@@ -23,13 +23,15 @@ void MeshData::Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const
         indices.insert(indices.end(), {a, c, b});
 }
 
-void MeshData::Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, const glm::vec3& outward) {
+void MeshData::Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                    const glm::vec3& outward) {
     Triangle(a, b, c, outward);
     Triangle(a, c, d, outward);
 }
 
 void MeshData::FlatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
-                        const glm::vec3& outward, glm::vec2 uvA, glm::vec2 uvB, glm::vec2 uvC, glm::vec2 uvD) {
+                        const glm::vec3& outward, glm::vec2 uvA, glm::vec2 uvB, glm::vec2 uvC,
+                        glm::vec2 uvD) {
     const auto ia = Add(a, uvA), ib = Add(b, uvB), ic = Add(c, uvC), id = Add(d, uvD);
     Quad(ia, ib, ic, id, outward);
 }
@@ -62,7 +64,8 @@ void MeshData::PlanarUv(float scale, const glm::vec2& offset) {
 void MeshData::PlanarUvFit() {
     const glm::vec3 lo = Min(), hi = Max();
     for (auto& v : vertices)
-        v.uv = {(v.position.x - lo.x) / std::max(hi.x - lo.x, 1e-6f), (v.position.z - lo.z) / std::max(hi.z - lo.z, 1e-6f)};
+        v.uv = {(v.position.x - lo.x) / std::max(hi.x - lo.x, 1e-6f),
+                (v.position.z - lo.z) / std::max(hi.z - lo.z, 1e-6f)};
 }
 
 glm::vec3 MeshData::Min() const {
@@ -76,7 +79,8 @@ glm::vec3 MeshData::Max() const {
     return m;
 }
 
-void MeshData::UndoPlacement(const glm::vec3& translation, const glm::quat& rotation, const glm::vec3& scale) {
+void MeshData::UndoPlacement(const glm::vec3& translation, const glm::quat& rotation,
+                             const glm::vec3& scale) {
     const glm::quat inverse = glm::inverse(rotation);
     for (auto& v : vertices) {
         v.position = (inverse * (v.position - translation)) / scale;
@@ -88,7 +92,8 @@ void MeshData::UndoPlacement(const glm::vec3& translation, const glm::quat& rota
 void MeshData::WriteObj(const std::string& path) const {
     std::ofstream out(path);
     if (!out) throw std::runtime_error("cannot write " + path);
-    out << "# Tessarin tile piece, written by tools/asset_author. Faces wind clockwise seen from the front.\n";
+    out << "# Tessarin tile piece, written by tools/asset_author. Faces wind clockwise seen from the "
+           "front.\n";
     out << "o " << name << "\n";
     char line[160];
     for (const auto& v : vertices) {
@@ -105,14 +110,16 @@ void MeshData::WriteObj(const std::string& path) const {
     }
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         const auto a = indices[i] + 1, b = indices[i + 1] + 1, c = indices[i + 2] + 1;
-        out << "f " << a << "/" << a << "/" << a << " " << b << "/" << b << "/" << b << " " << c << "/" << c << "/" << c << "\n";
+        out << "f " << a << "/" << a << "/" << a << " " << b << "/" << b << "/" << b << " " << c << "/" << c
+            << "/" << c << "\n";
     }
 }
 
 namespace {
 
 // The arc of one corner: from direction `from` to `to` (90 degrees apart) around `centre`.
-void Arc(Outline& out, const glm::vec2& centre, float radius, const glm::vec2& from, const glm::vec2& to, int steps) {
+void Arc(Outline& out, const glm::vec2& centre, float radius, const glm::vec2& from, const glm::vec2& to,
+         int steps) {
     const float a0 = std::atan2(from.y, from.x);
     float a1 = std::atan2(to.y, to.x);
     float delta = a1 - a0;
@@ -126,7 +133,8 @@ void Arc(Outline& out, const glm::vec2& centre, float radius, const glm::vec2& f
 
 }  // namespace
 
-Outline RoundedPolygon(const std::vector<glm::vec2>& corners, float convexRadius, float concaveRadius, float d, int arcSteps) {
+Outline RoundedPolygon(const std::vector<glm::vec2>& corners, float convexRadius, float concaveRadius,
+                       float d, int arcSteps) {
     Outline out;
     const std::size_t n = corners.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -148,7 +156,8 @@ Outline RoundedPolygon(const std::vector<glm::vec2>& corners, float convexRadius
 }
 
 Outline RoundedRect(const glm::vec2& half, float radius, float d, int arcSteps) {
-    return RoundedPolygon({{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}}, radius, radius, d, arcSteps);
+    return RoundedPolygon({{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}},
+                          radius, radius, d, arcSteps);
 }
 
 MeshData Cap(const Outline& outline, const glm::vec2& centre, float y, bool up) {

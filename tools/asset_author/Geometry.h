@@ -29,8 +29,9 @@ public:
     void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const glm::vec3& outward);
     void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, const glm::vec3& outward);
     // A flat quad with its own four corners (a hard edge all round).
-    void FlatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec3& outward,
-                  glm::vec2 uvA = {0, 0}, glm::vec2 uvB = {1, 0}, glm::vec2 uvC = {1, 1}, glm::vec2 uvD = {0, 1});
+    void FlatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                  const glm::vec3& outward, glm::vec2 uvA = {0, 0}, glm::vec2 uvB = {1, 0},
+                  glm::vec2 uvC = {1, 1}, glm::vec2 uvD = {0, 1});
     void Append(const MeshData& other);
 
     // Area-weighted normals over the triangles that share a vertex.
@@ -57,7 +58,8 @@ Outline RoundedRect(const glm::vec2& half, float radius, float d, int arcSteps);
 // A rectilinear polygon (corners counter-clockwise seen from above) whose
 // convex corners are rounded with `convexRadius` and concave ones filleted
 // with `concaveRadius`, offset by d like RoundedRect.
-Outline RoundedPolygon(const std::vector<glm::vec2>& corners, float convexRadius, float concaveRadius, float d, int arcSteps);
+Outline RoundedPolygon(const std::vector<glm::vec2>& corners, float convexRadius, float concaveRadius,
+                       float d, int arcSteps);
 
 // A profile point across a swept band: offset d from the path outline and height y.
 struct ProfilePoint {

@@ -20,7 +20,9 @@ namespace {
 
 constexpr int kArc = 6;  // segments per rounded corner
 
-glm::quat AboutX(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
+glm::quat AboutX(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
+}
 
 // Placements the builders bake in (translation, rotation, scale).
 const glm::vec3 kTileScale(1.1f);
@@ -34,9 +36,11 @@ constexpr float kBaseFoot = -0.075f;
 
 // A quarter round from (d0, y0) turning through `steps` points; `fromAngle`
 // and `toAngle` in degrees around `centre` in the (d, y) plane.
-void Round(std::vector<ProfilePoint>& profile, glm::vec2 centre, float radius, float fromAngle, float toAngle, int steps) {
+void Round(std::vector<ProfilePoint>& profile, glm::vec2 centre, float radius, float fromAngle, float toAngle,
+           int steps) {
     for (int s = 0; s <= steps; ++s) {
-        const float a = glm::radians(fromAngle + (toAngle - fromAngle) * static_cast<float>(s) / static_cast<float>(steps));
+        const float a = glm::radians(fromAngle + (toAngle - fromAngle) * static_cast<float>(s) /
+                                                     static_cast<float>(steps));
         profile.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
     }
 }
@@ -76,7 +80,9 @@ MeshData LockFrame() {
     std::vector<ProfilePoint> profile{{-0.035f, -0.004f}};
     Round(profile, {-0.0125f, 0.03f}, 0.0225f, 180.0f, 0.0f, 8);
     profile.push_back({0.01f, -0.045f});
-    MeshData mesh = Sweep(profile, [](float d) { return RoundedRect({kPlateHalf, kPlateHalf}, kPlateCorner, d, kArc); });
+    MeshData mesh = Sweep(profile, [](float d) {
+        return RoundedRect({kPlateHalf, kPlateHalf}, kPlateCorner, d, kArc);
+    });
     mesh.name = "GameTileBaseLockFrame";
     mesh.PlanarUvFit();
     mesh.ComputeNormals();
@@ -134,7 +140,8 @@ MeshData HeightField(const std::vector<float>& xs, const std::vector<float>& zs,
     const std::size_t nx = xs.size();
     for (std::size_t j = 0; j + 1 < zs.size(); ++j)
         for (std::size_t i = 0; i + 1 < nx; ++i)
-            mesh.Quad(grid[j * nx + i], grid[j * nx + i + 1], grid[(j + 1) * nx + i + 1], grid[(j + 1) * nx + i], {0, 1, 0});
+            mesh.Quad(grid[j * nx + i], grid[j * nx + i + 1], grid[(j + 1) * nx + i + 1],
+                      grid[(j + 1) * nx + i], {0, 1, 0});
     return mesh;
 }
 
@@ -184,7 +191,8 @@ constexpr float kLoopShoulder = 0.1f;  // the chain's shoulder in cell units
 constexpr float kLoopCorner = 0.18f;
 constexpr float kLoopFillet = 0.1f;
 
-MeshData Loop(const std::string& name, const std::vector<glm::vec2>& corners, glm::vec2 centre, float fx, float fz) {
+MeshData Loop(const std::string& name, const std::vector<glm::vec2>& corners, glm::vec2 centre, float fx,
+              float fz) {
     std::vector<ProfilePoint> profile{{-kLoopShoulder - 0.03f, kChainTop}};
     for (float angle : {90.0f, 72.0f, 54.0f, 36.0f, 18.0f, 0.0f}) {
         const float a = glm::radians(angle);
@@ -212,25 +220,28 @@ constexpr float kF2 = 11.0f / 12.0f;
 constexpr float kF3 = 17.0f / 18.0f;
 
 MeshData LoopSmall() {
-    return Loop("GameTileGemSmallBump", {{0, 0}, {kTwo, 0}, {kTwo, kTwo}, {0, kTwo}}, {kTwo / 2, kTwo / 2}, kF2, kF2);
+    return Loop("GameTileGemSmallBump", {{0, 0}, {kTwo, 0}, {kTwo, kTwo}, {0, kTwo}}, {kTwo / 2, kTwo / 2},
+                kF2, kF2);
 }
 MeshData LoopLargeHorizontal() {  // 3 columns, 2 rows
-    return Loop("GameTileGemLargeHorizontalBump", {{0, 0}, {kThree, 0}, {kThree, kTwo}, {0, kTwo}}, {kThree / 2, kTwo / 2},
-                kF3, kF2);
+    return Loop("GameTileGemLargeHorizontalBump", {{0, 0}, {kThree, 0}, {kThree, kTwo}, {0, kTwo}},
+                {kThree / 2, kTwo / 2}, kF3, kF2);
 }
 MeshData LoopLargeVertical() {  // 2 columns, 3 rows
-    return Loop("GameTileGemLargeVerticalBump", {{0, 0}, {kTwo, 0}, {kTwo, kThree}, {0, kThree}}, {kTwo / 2, kThree / 2},
-                kF2, kF3);
+    return Loop("GameTileGemLargeVerticalBump", {{0, 0}, {kTwo, 0}, {kTwo, kThree}, {0, kThree}},
+                {kTwo / 2, kThree / 2}, kF2, kF3);
 }
 MeshData LoopDiagonalRight() {  // blocks at cells 0..1 x 0..1 and 1..2 x 1..2
-    return Loop("GameTileGemDiagonalRightBump",
-                {{0, 0}, {kTwo, 0}, {kTwo, 1}, {kThree, 1}, {kThree, kThree}, {1, kThree}, {1, kTwo}, {0, kTwo}},
-                {1 + kMarker / 2, 1 + kMarker / 2}, kF3, kF3);
+    return Loop(
+        "GameTileGemDiagonalRightBump",
+        {{0, 0}, {kTwo, 0}, {kTwo, 1}, {kThree, 1}, {kThree, kThree}, {1, kThree}, {1, kTwo}, {0, kTwo}},
+        {1 + kMarker / 2, 1 + kMarker / 2}, kF3, kF3);
 }
 MeshData LoopDiagonalLeft() {  // blocks at cells 0..1 x 0..1 and -1..0 x 1..2
-    return Loop("GameTileGemDiagonalLeftBump",
-                {{0, 0}, {kTwo, 0}, {kTwo, kTwo}, {kMarker, kTwo}, {kMarker, kThree}, {-1, kThree}, {-1, 1}, {0, 1}},
-                {kMarker / 2, 1 + kMarker / 2}, kF3, kF3);
+    return Loop(
+        "GameTileGemDiagonalLeftBump",
+        {{0, 0}, {kTwo, 0}, {kTwo, kTwo}, {kMarker, kTwo}, {kMarker, kThree}, {-1, kThree}, {-1, 1}, {0, 1}},
+        {kMarker / 2, 1 + kMarker / 2}, kF3, kF3);
 }
 
 // ---- gems, centred on the origin; the builder scales by 11/12 of a cell per
@@ -240,14 +251,17 @@ MeshData Gem(const std::string& name, float hx, float hz) {
     // Cut deep enough that the two gems of a diagonal double loop, one cell apart, do not touch.
     const float cut = 0.34f;
     // An octagon: the rectangle with its corners cut.
-    const std::vector<glm::vec2> octagon = {{-hx + cut, -hz}, {hx - cut, -hz}, {hx, -hz + cut}, {hx, hz - cut},
-                                            {hx - cut, hz},   {-hx + cut, hz}, {-hx, hz - cut}, {-hx, -hz + cut}};
+    const std::vector<glm::vec2> octagon = {{-hx + cut, -hz}, {hx - cut, -hz}, {hx, -hz + cut},
+                                            {hx, hz - cut},   {hx - cut, hz},  {-hx + cut, hz},
+                                            {-hx, hz - cut},  {-hx, -hz + cut}};
     const auto ring = [&](float shrink, float y) {
         std::vector<glm::vec3> out;
-        for (const auto& p : octagon) out.push_back({p.x - glm::sign(p.x) * shrink, y, p.y - glm::sign(p.y) * shrink});
+        for (const auto& p : octagon)
+            out.push_back({p.x - glm::sign(p.x) * shrink, y, p.y - glm::sign(p.y) * shrink});
         return out;
     };
-    const auto g0 = ring(0.0f, girdleFoot), g1 = ring(0.0f, girdle), c1 = ring(0.16f, crown), t1 = ring(0.34f, table);
+    const auto g0 = ring(0.0f, girdleFoot), g1 = ring(0.0f, girdle), c1 = ring(0.16f, crown),
+               t1 = ring(0.34f, table);
     MeshData mesh;
     const std::size_t n = octagon.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -276,7 +290,9 @@ constexpr float kPlayerBevel = 0.012f;
 constexpr float kFrameWidth = 0.05f;   // the ring from 0.5 to 0.55
 constexpr float kFrameCorner = 0.05f;  // outer corners; the inner ones are square
 
-Outline FrameOutline(float d) { return RoundedRect({kPlateHalf, kPlateHalf}, kFrameCorner, d, kArc); }
+Outline FrameOutline(float d) {
+    return RoundedRect({kPlateHalf, kPlateHalf}, kFrameCorner, d, kArc);
+}
 
 MeshData PlayerFrameTop() {
     std::vector<ProfilePoint> profile;
@@ -308,8 +324,8 @@ constexpr float kCoverHalf = kPlayerHalfThickness / 0.412f;
 
 MeshData PlayerNodeTop() {
     MeshData mesh;
-    mesh.FlatQuad({-0.5f, kCoverHalf, -0.5f}, {0.5f, kCoverHalf, -0.5f}, {0.5f, kCoverHalf, 0.5f}, {-0.5f, kCoverHalf, 0.5f},
-                  {0, 1, 0});
+    mesh.FlatQuad({-0.5f, kCoverHalf, -0.5f}, {0.5f, kCoverHalf, -0.5f}, {0.5f, kCoverHalf, 0.5f},
+                  {-0.5f, kCoverHalf, 0.5f}, {0, 1, 0});
     mesh.name = "PlayerTileNodeTop";
     mesh.ComputeNormals();
     return mesh;
@@ -331,8 +347,8 @@ MeshData PlayerNodeWall() {
 MeshData Hotspot() {
     // The unit footprint centred on the origin, facing up.
     MeshData mesh;
-    mesh.FlatQuad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0}, {0, 0}, {1, 0}, {1, 1},
-                  {0, 1});
+    mesh.FlatQuad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0}, {0, 0},
+                  {1, 0}, {1, 1}, {0, 1});
     mesh.name = "PlayerTileHotspot";
     mesh.ComputeNormals();
     return mesh;

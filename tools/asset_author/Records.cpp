@@ -15,11 +15,14 @@ namespace {
 
 std::string Hex(const glm::vec3& c, float alpha = 1.0f) {
     char text[16];
-    const auto byte = [](float v) { return static_cast<int>(std::lround(glm::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto byte = [](float v) {
+        return static_cast<int>(std::lround(glm::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     if (alpha >= 1.0f)
         std::snprintf(text, sizeof(text), "\"#%02x%02x%02x\"", byte(c.r), byte(c.g), byte(c.b));
     else
-        std::snprintf(text, sizeof(text), "\"#%02x%02x%02x%02x\"", byte(c.r), byte(c.g), byte(c.b), byte(alpha));
+        std::snprintf(text, sizeof(text), "\"#%02x%02x%02x%02x\"", byte(c.r), byte(c.g), byte(c.b),
+                      byte(alpha));
     return text;
 }
 
@@ -30,13 +33,14 @@ void Write(const std::filesystem::path& path, const std::string& text) {
     out << text;
 }
 
-std::string Lit(const std::string& shader, const glm::vec3& color, const std::string& texture, float gloss, float specular,
-                const std::string& extraFloats = "", const std::string& colors = "") {
+std::string Lit(const std::string& shader, const glm::vec3& color, const std::string& texture, float gloss,
+                float specular, const std::string& extraFloats = "", const std::string& colors = "") {
     std::ostringstream json;
     json << "{\n  \"shader\": \"" << shader << "\",\n  \"color\": " << Hex(color) << ",\n";
     if (!texture.empty()) json << "  \"textures\": {\"_MainTex\": \"" << texture << "\"},\n";
     if (!colors.empty()) json << "  \"colors\": {" << colors << "},\n";
-    json << "  \"floats\": {\"_Glossiness\": " << gloss << ", \"_Specular\": " << specular << extraFloats << "}\n}\n";
+    json << "  \"floats\": {\"_Glossiness\": " << gloss << ", \"_Specular\": " << specular << extraFloats
+         << "}\n}\n";
     return json.str();
 }
 
@@ -44,8 +48,9 @@ void WriteThemeMaterials(const std::filesystem::path& assets, const Theme& t) {
     const auto dir = assets / "materials" / t.name;
     const std::string tile = "textures/" + t.name + "/Tile";
     const std::string planar = ", \"_PlanarUV\": 1, \"_PlanarScale\": 0.9090909";
-    Write(dir / "BaseTop.json", Lit("BaseTop", glm::vec3(1.0f), tile, 30, 0.12f, planar + ", \"_AORadius\": 0.028, \"_AOStrength\": 0.6",
-                                    "\"_AOColor\": " + Hex(t.shade)));
+    Write(dir / "BaseTop.json",
+          Lit("BaseTop", glm::vec3(1.0f), tile, 30, 0.12f,
+              planar + ", \"_AORadius\": 0.028, \"_AOStrength\": 0.6", "\"_AOColor\": " + Hex(t.shade)));
     Write(dir / "BaseWall.json", Lit("Lit", t.wall, "", 24, 0.18f));
     Write(dir / "LockFrame.json", Lit("Lit", glm::vec3(0.93f, 0.76f, 0.33f), "", 60, 0.9f));
     Write(dir / "Node.json", Lit("Lit", t.node, "textures/Common/Node", 12, 0.06f));
@@ -58,12 +63,14 @@ void WriteThemeMaterials(const std::filesystem::path& assets, const Theme& t) {
         Write(dir / name.str(), Lit("Bump", t.chainTop * deepen, "", 40, 0.35f, ", \"_Height\": 0.045",
                                     "\"_BaseColor\": " + Hex(t.chainFoot * deepen)));
     }
-    Write(dir / "Gem.json", Lit("Gem", glm::vec3(1.0f), "textures/Gems/Diamond", 90, 1.1f, ", \"_Rim\": 0.45"));
+    Write(dir / "Gem.json",
+          Lit("Gem", glm::vec3(1.0f), "textures/Gems/Diamond", 90, 1.1f, ", \"_Rim\": 0.45"));
     Write(dir / "PlayerTop.json", Lit("Lit", t.playerTint, tile, 36, 0.2f, planar));
     Write(dir / "PlayerWall.json", Lit("Lit", glm::mix(t.wall, glm::vec3(1.0f), 0.35f), "", 24, 0.18f));
-    Write(dir / "Hotspot.json", "{\n  \"shader\": \"Hotspot\",\n  \"color\": \"#ffffff1f\",\n  \"queue\": \"Transparent\",\n"
-                                "  \"blend\": \"Alpha\",\n  \"zWrite\": false,\n  \"cull\": \"Off\",\n"
-                                "  \"floats\": {\"_Corner\": 0.16, \"_Softness\": 0.05}\n}\n");
+    Write(dir / "Hotspot.json",
+          "{\n  \"shader\": \"Hotspot\",\n  \"color\": \"#ffffff1f\",\n  \"queue\": \"Transparent\",\n"
+          "  \"blend\": \"Alpha\",\n  \"zWrite\": false,\n  \"cull\": \"Off\",\n"
+          "  \"floats\": {\"_Corner\": 0.16, \"_Softness\": 0.05}\n}\n");
 }
 
 std::string Variant(const Theme& t) {
@@ -109,11 +116,14 @@ std::string Variant(const Theme& t) {
          << "  \"playerTileNodeTopGeometry\": \"" << p << "NodeTop\",\n"
          << "  \"playerTileNodeWallGeometry\": \"" << p << "NodeWall\",\n"
          << "  \"playerTileHotspotMesh\": \"" << p << "Hotspot\",\n"
-         << "  \"playerTileHotspotMaterial\": \"" << m << "Hotspot\",\n"
+         << "  \"playerTileHotspotMaterial\": \"" << m
+         << "Hotspot\",\n"
          // A press flashes the theme's colour and settles back on the resting veil.
          << "  \"playerTileHotspotGradient\": {\n"
-         << "    \"colorKeys\": [{\"time\": 0, \"color\": " << Hex(t.hotspot) << "}, {\"time\": 1, \"color\": \"#ffffff\"}],\n"
-         << "    \"alphaKeys\": [{\"time\": 0, \"alpha\": 0.75}, {\"time\": 0.35, \"alpha\": 0.5}, {\"time\": 1, \"alpha\": 0.12}]\n"
+         << "    \"colorKeys\": [{\"time\": 0, \"color\": " << Hex(t.hotspot)
+         << "}, {\"time\": 1, \"color\": \"#ffffff\"}],\n"
+         << "    \"alphaKeys\": [{\"time\": 0, \"alpha\": 0.75}, {\"time\": 0.35, \"alpha\": 0.5}, "
+            "{\"time\": 1, \"alpha\": 0.12}]\n"
          << "  },\n"
          << "  \"playerTileHotspotBlinkSpeed\": 2.5\n"
          << "}\n";
@@ -131,19 +141,24 @@ void WriteRecords(const std::filesystem::path& assets) {
         Write(assets / "Tessarin" / "GemDefinitions" / (gem.name + ".json"),
               "{\n  \"texture\": \"textures/Gems/" + gem.name + "\"\n}\n");
     Write(assets / "materials" / "Particles" / "Sparkle.json",
-          "{\n  \"shader\": \"Particle\",\n  \"color\": \"#ffffff\",\n  \"queue\": \"Transparent\",\n  \"blend\": \"Additive\",\n"
-          "  \"zWrite\": false,\n  \"cull\": \"Off\",\n  \"textures\": {\"_MainTex\": \"textures/Particles/Sparkle\"},\n"
+          "{\n  \"shader\": \"Particle\",\n  \"color\": \"#ffffff\",\n  \"queue\": \"Transparent\",\n  "
+          "\"blend\": \"Additive\",\n"
+          "  \"zWrite\": false,\n  \"cull\": \"Off\",\n  \"textures\": {\"_MainTex\": "
+          "\"textures/Particles/Sparkle\"},\n"
           "  \"floats\": {\"_UseTexture\": 1}\n}\n");
     // Sparkles from the gem's surface; the sparkle controller sets the rate.
     Write(assets / "Tessarin" / "Templates" / "GemGlitter.json",
           "{\n  \"name\": \"Gem Glitter\",\n  \"localPosition\": [0, 0, 0],\n  \"particleSystem\": {\n"
-          "    \"main\": {\"startLifetime\": [0.45, 0.8], \"startSpeed\": [0.0, 0.03], \"startSize\": [0.04, 0.08],\n"
+          "    \"main\": {\"startLifetime\": [0.45, 0.8], \"startSpeed\": [0.0, 0.03], \"startSize\": [0.04, "
+          "0.08],\n"
           "             \"startColor\": \"#fffbe8\", \"maxParticles\": 24, \"playOnAwake\": true},\n"
           "    \"emission\": {\"rateOverTime\": 0},\n"
           "    \"shape\": {\"type\": \"MeshRenderer\", \"normalOffset\": 0.004},\n"
           "    \"sizeOverLifetime\": {\"keys\": [[0, 0.2], [0.3, 1], [1, 0]]},\n"
-          "    \"colorOverLifetime\": {\"colorKeys\": [{\"time\": 0, \"color\": \"#ffffff\"}, {\"time\": 1, \"color\": \"#fff2c0\"}],\n"
-          "                          \"alphaKeys\": [{\"time\": 0, \"alpha\": 0}, {\"time\": 0.25, \"alpha\": 1}, {\"time\": 1, \"alpha\": 0}]},\n"
+          "    \"colorOverLifetime\": {\"colorKeys\": [{\"time\": 0, \"color\": \"#ffffff\"}, {\"time\": 1, "
+          "\"color\": \"#fff2c0\"}],\n"
+          "                          \"alphaKeys\": [{\"time\": 0, \"alpha\": 0}, {\"time\": 0.25, "
+          "\"alpha\": 1}, {\"time\": 1, \"alpha\": 0}]},\n"
           "    \"material\": \"materials/Particles/Sparkle\"\n  }\n}\n");
 }
 

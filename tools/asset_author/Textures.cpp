@@ -33,7 +33,8 @@ void WritePng(const std::filesystem::path& path, int size, const Painter& paint)
             }
             const glm::vec4 c = glm::clamp(sum * 0.25f, 0.0f, 1.0f);
             for (int k = 0; k < 4; ++k)
-                pixels[static_cast<std::size_t>((y * size + x) * 4 + k)] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
+                pixels[static_cast<std::size_t>((y * size + x) * 4 + k)] =
+                    static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
         }
     if (!stbi_write_png(path.string().c_str(), size, size, 4, pixels.data(), size * 4))
         throw std::runtime_error("cannot write " + path.string());
@@ -41,7 +42,8 @@ void WritePng(const std::filesystem::path& path, int size, const Painter& paint)
 
 // Smooth value noise that tiles with period `period`.
 float Hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u +
                       static_cast<std::uint32_t>(seed) * 2147483647u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / static_cast<float>(0xffffff);
@@ -68,7 +70,9 @@ float Fbm(glm::vec2 p, int period, int seed) {
     return sum;
 }
 
-glm::vec4 Opaque(glm::vec3 c) { return glm::vec4(c, 1.0f); }
+glm::vec4 Opaque(glm::vec3 c) {
+    return glm::vec4(c, 1.0f);
+}
 
 Painter TilePainter(const Theme& theme, int seed) {
     return [theme, seed](glm::vec2 uv) {
@@ -108,7 +112,8 @@ Painter GemPainter(const GemLook& gem) {
         const float angle = std::atan2(p.y, p.x);
         const float sector = std::floor((angle + glm::pi<float>()) / (glm::two_pi<float>() / 8.0f));
         // Octagonal distance: 1 at the girdle.
-        const float oct = std::max(std::max(std::abs(p.x), std::abs(p.y)), (std::abs(p.x) + std::abs(p.y)) * 0.7071f / 0.92f);
+        const float oct = std::max(std::max(std::abs(p.x), std::abs(p.y)),
+                                   (std::abs(p.x) + std::abs(p.y)) * 0.7071f / 0.92f);
         float light;
         if (oct < 0.42f) {
             light = 0.85f - 0.25f * (p.x + p.y) * 0.5f;  // the table
@@ -121,7 +126,8 @@ Painter GemPainter(const GemLook& gem) {
         glm::vec3 color = glm::mix(gem.dark, gem.light, glm::clamp(light, 0.0f, 1.0f));
         // A glint on the upper left facet.
         const glm::vec2 g = p - glm::vec2(-0.32f, -0.34f);
-        const float glint = std::exp(-glm::dot(g, g) / 0.01f) + 0.5f * std::exp(-(g.x * g.x) / 0.0004f - (g.y * g.y) / 0.02f) +
+        const float glint = std::exp(-glm::dot(g, g) / 0.01f) +
+                            0.5f * std::exp(-(g.x * g.x) / 0.0004f - (g.y * g.y) / 0.02f) +
                             0.5f * std::exp(-(g.y * g.y) / 0.0004f - (g.x * g.x) / 0.02f);
         color = glm::mix(color, glm::vec3(1.0f), glm::clamp(glint, 0.0f, 1.0f) * 0.9f);
         return Opaque(color);
@@ -134,8 +140,9 @@ glm::vec4 SparklePainter(glm::vec2 uv) {
     const float rays = std::exp(-std::abs(p.x) * 28.0f) * std::max(0.0f, 1.0f - std::abs(p.y)) +
                        std::exp(-std::abs(p.y) * 28.0f) * std::max(0.0f, 1.0f - std::abs(p.x));
     const glm::vec2 d(p.x + p.y, p.x - p.y);
-    const float diagonals = 0.35f * (std::exp(-std::abs(d.x) * 30.0f) * std::max(0.0f, 1.0f - std::abs(d.y) * 0.9f) +
-                                     std::exp(-std::abs(d.y) * 30.0f) * std::max(0.0f, 1.0f - std::abs(d.x) * 0.9f));
+    const float diagonals =
+        0.35f * (std::exp(-std::abs(d.x) * 30.0f) * std::max(0.0f, 1.0f - std::abs(d.y) * 0.9f) +
+                 std::exp(-std::abs(d.y) * 30.0f) * std::max(0.0f, 1.0f - std::abs(d.x) * 0.9f));
     return {1.0f, 1.0f, 1.0f, glm::clamp(glow + rays + diagonals, 0.0f, 1.0f)};
 }
 
@@ -165,18 +172,22 @@ Painter IconPainter(int size) {
         color = glm::mix(color, theme.wall, glm::smoothstep(-0.1f, -0.02f, frame) * 0.8f);
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 3; ++column) {
-                const glm::vec2 centre(static_cast<float>(column - 1) * 0.52f, static_cast<float>(row - 1) * 0.52f);
+                const glm::vec2 centre(static_cast<float>(column - 1) * 0.52f,
+                                       static_cast<float>(row - 1) * 0.52f);
                 const glm::vec2 local = p - centre;
                 const float hole = RoundBox(local, glm::vec2(0.2f), 0.07f);
                 if (hole > pixel) continue;
                 // The game tile behind: dark at the top edge of the hole, where the frame shades it.
-                glm::vec3 inside = glm::mix(theme.wall * 0.55f, theme.chainTop, glm::smoothstep(-0.2f, 0.2f, local.y) * 0.6f);
+                glm::vec3 inside = glm::mix(theme.wall * 0.55f, theme.chainTop,
+                                            glm::smoothstep(-0.2f, 0.2f, local.y) * 0.6f);
                 for (int g = 0; g < 4; ++g) {
                     if (gemCells[g] != glm::ivec2(column, row)) continue;
                     const glm::vec2 q = local / 0.17f;
-                    const float oct = std::max(std::max(std::abs(q.x), std::abs(q.y)), (std::abs(q.x) + std::abs(q.y)) * 0.7071f / 0.92f);
+                    const float oct = std::max(std::max(std::abs(q.x), std::abs(q.y)),
+                                               (std::abs(q.x) + std::abs(q.y)) * 0.7071f / 0.92f);
                     const glm::vec4 gem = GemPainter(*gems[g])(q * 0.5f + 0.5f);
-                    inside = glm::mix(inside, glm::vec3(gem), 1.0f - glm::smoothstep(1.0f - pixel / 0.17f, 1.0f, oct));
+                    inside = glm::mix(inside, glm::vec3(gem),
+                                      1.0f - glm::smoothstep(1.0f - pixel / 0.17f, 1.0f, oct));
                 }
                 color = glm::mix(color, inside, 1.0f - glm::smoothstep(-pixel, pixel, hole));
             }
@@ -194,9 +205,11 @@ void WriteIcons(const std::filesystem::path& assets) {
 
 void WriteTextures(const std::filesystem::path& assets) {
     int seed = 11;
-    for (const auto& theme : Themes()) WritePng(assets / "textures" / theme.name / "Tile.png", 256, TilePainter(theme, seed++));
+    for (const auto& theme : Themes())
+        WritePng(assets / "textures" / theme.name / "Tile.png", 256, TilePainter(theme, seed++));
     WritePng(assets / "textures" / "Common" / "Node.png", 64, NodePainter);
-    for (const auto& gem : Gems()) WritePng(assets / "textures" / "Gems" / (gem.name + ".png"), 128, GemPainter(gem));
+    for (const auto& gem : Gems())
+        WritePng(assets / "textures" / "Gems" / (gem.name + ".png"), 128, GemPainter(gem));
     WritePng(assets / "textures" / "Particles" / "Sparkle.png", 64, SparklePainter);
 }
 

@@ -34,16 +34,14 @@ struct Note {
 };
 // Two four-bar melodies, beats counted from the start of the phrase.
 const Note kMelodyA[] = {
-    {0, 76, 1.5}, {1.5, 74, 0.5}, {2, 72, 1}, {3, 69, 1},
-    {4, 72, 1}, {5, 74, 0.5}, {5.5, 76, 1.5}, {7, 72, 1},
-    {8, 79, 1.5}, {9.5, 76, 0.5}, {10, 74, 1}, {11, 72, 1},
-    {12, 74, 2}, {14, 71, 1}, {15, 74, 1},
+    {0, 76, 1.5}, {1.5, 74, 0.5}, {2, 72, 1},  {3, 69, 1},   {4, 72, 1},
+    {5, 74, 0.5}, {5.5, 76, 1.5}, {7, 72, 1},  {8, 79, 1.5}, {9.5, 76, 0.5},
+    {10, 74, 1},  {11, 72, 1},    {12, 74, 2}, {14, 71, 1},  {15, 74, 1},
 };
 const Note kMelodyB[] = {
-    {0, 81, 1}, {1, 79, 0.5}, {1.5, 76, 1.5}, {3, 74, 0.5}, {3.5, 76, 0.5},
-    {4, 72, 1.5}, {5.5, 69, 0.5}, {6, 72, 1}, {7, 77, 1},
-    {8, 76, 2}, {10, 79, 1}, {11, 76, 1},
-    {12, 74, 1}, {13, 71, 1}, {14, 67, 2},
+    {0, 81, 1},   {1, 79, 0.5},   {1.5, 76, 1.5}, {3, 74, 0.5}, {3.5, 76, 0.5},
+    {4, 72, 1.5}, {5.5, 69, 0.5}, {6, 72, 1},     {7, 77, 1},   {8, 76, 2},
+    {10, 79, 1},  {11, 76, 1},    {12, 74, 1},    {13, 71, 1},  {14, 67, 2},
 };
 
 // Renders one voice from `start` (seconds) for `seconds` through `voice(t)`.
@@ -81,7 +79,8 @@ void Arp(Buffer& b, int bar, double level) {
 
 void Bass(Buffer& b, int bar, double level) {
     const Chord& chord = kChords[bar % 4];
-    const Note line[] = {{0, chord.root, 1.4}, {1.5, chord.root, 0.45}, {2, chord.root + 7, 0.9}, {3, chord.root + 12, 0.9}};
+    const Note line[] = {
+        {0, chord.root, 1.4}, {1.5, chord.root, 0.45}, {2, chord.root + 7, 0.9}, {3, chord.root + 12, 0.9}};
     for (const auto& n : line) {
         const double hz = Midi(n.note);
         auto filter = std::make_shared<Svf>();

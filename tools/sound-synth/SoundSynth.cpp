@@ -55,7 +55,8 @@ Buffer SplashScreen() {
         const double hz = Midi(note);
         for (int i = 0; i < b.FrameCount(); ++i) {
             const double t = i / double(kRate);
-            b.Add(i, 0.09 * Adsr(t, 0.25, 0.3, 0.7, 0.7, 1.0) * (std::sin(kTau * hz * t) + 0.3 * Triangle(hz * 2.0 * t)));
+            b.Add(i, 0.09 * Adsr(t, 0.25, 0.3, 0.7, 0.7, 1.0) *
+                         (std::sin(kTau * hz * t) + 0.3 * Triangle(hz * 2.0 * t)));
         }
     }
     Noise noise(7);
@@ -94,7 +95,8 @@ Buffer LevelStart() {
         const double start = n * 0.1, hz = Midi(notes[n]);
         for (int i = Frames(start); i < b.FrameCount(); ++i) {
             const double t = i / double(kRate) - start;
-            b.Add(i, 0.35 * Pluck(t, hz, n == 2 ? 0.8 : 0.35) + (n == 2 ? 0.15 * Bell(t, hz * 2, 0.7, 1.0, 0.5) : 0.0));
+            b.Add(i, 0.35 * Pluck(t, hz, n == 2 ? 0.8 : 0.35) +
+                         (n == 2 ? 0.15 * Bell(t, hz * 2, 0.7, 1.0, 0.5) : 0.0));
         }
     }
     AddReverb(b, 0.25, 0.8, 0.3);
@@ -111,7 +113,8 @@ Buffer ButtonClick() {
     f.Set(3500, 4.0);
     for (int i = 0; i < b.FrameCount(); ++i) {
         const double t = i / double(kRate);
-        b.Add(i, 0.6 * Decay(t, 0.012) * f.Band(noise.Next()) + 0.5 * Decay(t, 0.02) * std::sin(kTau * 1800 * t));
+        b.Add(i, 0.6 * Decay(t, 0.012) * f.Band(noise.Next()) +
+                     0.5 * Decay(t, 0.02) * std::sin(kTau * 1800 * t));
     }
     b.FadeOut(0.01);
     b.Normalize(0.6);
@@ -134,7 +137,9 @@ Buffer TileFlip() {
         const double swish = std::sin(kPi * std::clamp(sweep, 0.0, 1.0));
         b.Add(i, 0.55 * swish * swish * g.Band(f.Band(noise.Next())));
         const double tap = t - 0.16;
-        if (tap >= 0) b.Add(i, 0.5 * Decay(tap, 0.05) * (std::sin(kTau * 620 * tap) + 0.5 * std::sin(kTau * 1430 * tap)));
+        if (tap >= 0)
+            b.Add(i,
+                  0.5 * Decay(tap, 0.05) * (std::sin(kTau * 620 * tap) + 0.5 * std::sin(kTau * 1430 * tap)));
     }
     b.FadeOut(0.02);
     b.Normalize(0.75);
@@ -233,7 +238,9 @@ double Brass(double t, double hz, double gate, Svf& filter) {
 // A fanfare: three pick-up notes and a held major chord.
 Buffer LevelCompleted() {
     Buffer b(1, 2.4);
-    struct Note { double at, note, gate; };
+    struct Note {
+        double at, note, gate;
+    };
     const Note notes[] = {{0.0, 67, 0.12}, {0.15, 67, 0.12}, {0.3, 67, 0.12}, {0.45, 72, 1.2},
                           {0.45, 76, 1.2}, {0.45, 79, 1.2},  {0.45, 84, 1.2}};
     for (const auto& n : notes) {
@@ -259,7 +266,9 @@ Buffer LevelCompleted() {
 // Game over: a slow falling chromatic phrase that sags at the end.
 Buffer GameOver() {
     Buffer b(1, 2.6);
-    struct Note { double at, note, gate; };
+    struct Note {
+        double at, note, gate;
+    };
     const Note notes[] = {{0.0, 67, 0.3}, {0.38, 66, 0.3}, {0.76, 65, 0.3}, {1.14, 64, 0.9}};  // G4 F#4 F4 E4
     for (std::size_t k = 0; k < 4; ++k) {
         const auto& n = notes[k];
@@ -341,13 +350,20 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[1];
     const std::pair<const char*, std::function<Buffer()>> sounds[] = {
-        {"SplashScreen", SplashScreen},   {"MenuScreen", MenuScreen},
-        {"LevelStart", LevelStart},       {"ButtonClick", ButtonClick},
-        {"TileFlip", TileFlip},           {"TileRotate", TileRotate},
-        {"TileMatchSuccess", TileMatchSuccess}, {"TileMatchFail", TileMatchFail},
-        {"TileDrop", TileDrop},           {"LevelCompleted", LevelCompleted},
-        {"GameOver", GameOver},           {"TimeLow", TimeLow},
-        {"TimeCritical", TimeCritical},   {"TimeUp", TimeUp},
+        {"SplashScreen", SplashScreen},
+        {"MenuScreen", MenuScreen},
+        {"LevelStart", LevelStart},
+        {"ButtonClick", ButtonClick},
+        {"TileFlip", TileFlip},
+        {"TileRotate", TileRotate},
+        {"TileMatchSuccess", TileMatchSuccess},
+        {"TileMatchFail", TileMatchFail},
+        {"TileDrop", TileDrop},
+        {"LevelCompleted", LevelCompleted},
+        {"GameOver", GameOver},
+        {"TimeLow", TimeLow},
+        {"TimeCritical", TimeCritical},
+        {"TimeUp", TimeUp},
         {"Music", Music},
     };
     for (const auto& [name, make] : sounds) {
@@ -357,7 +373,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
-        std::printf("%-18s %6.2f s  %s\n", name, b.FrameCount() / double(kRate), b.channels == 2 ? "stereo" : "mono");
+        std::printf("%-18s %6.2f s  %s\n", name, b.FrameCount() / double(kRate),
+                    b.channels == 2 ? "stereo" : "mono");
     }
     return 0;
 }

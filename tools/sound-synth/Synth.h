@@ -14,8 +14,12 @@ constexpr int kRate = 44100;
 constexpr double kPi = std::numbers::pi;
 constexpr double kTau = 2.0 * kPi;
 
-inline double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
-inline int Frames(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+inline double Midi(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
+inline int Frames(double seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
+}
 
 // Deterministic noise, so every run writes the same files.
 class Noise {
@@ -33,7 +37,9 @@ private:
 };
 
 // Exponential decay from 1 with the given time to fall by 60 dB.
-inline double Decay(double t, double t60) { return t < 0 ? 0.0 : std::exp(-6.9077552789821 * t / t60); }
+inline double Decay(double t, double t60) {
+    return t < 0 ? 0.0 : std::exp(-6.9077552789821 * t / t60);
+}
 
 // Attack-decay-sustain-release, t in seconds, gate = held length.
 inline double Adsr(double t, double attack, double decay, double sustain, double release, double gate) {
@@ -100,9 +106,21 @@ public:
         low = _low;
         band = _band;
     }
-    double Low(double in) { double l, b, h; Process(in, l, b, h); return l; }
-    double Band(double in) { double l, b, h; Process(in, l, b, h); return b; }
-    double High(double in) { double l, b, h; Process(in, l, b, h); return h; }
+    double Low(double in) {
+        double l, b, h;
+        Process(in, l, b, h);
+        return l;
+    }
+    double Band(double in) {
+        double l, b, h;
+        Process(in, l, b, h);
+        return b;
+    }
+    double High(double in) {
+        double l, b, h;
+        Process(in, l, b, h);
+        return h;
+    }
 
 private:
     double _f = 0.1, _q = 1.0, _low = 0.0, _band = 0.0;
@@ -112,12 +130,16 @@ private:
 struct Buffer {
     int channels = 1;
     std::vector<double> data;
-    Buffer(int channelCount, double seconds) : channels(channelCount), data(static_cast<std::size_t>(Frames(seconds)) * channelCount) {}
+    Buffer(int channelCount, double seconds)
+        : channels(channelCount), data(static_cast<std::size_t>(Frames(seconds)) * channelCount) {}
     int FrameCount() const { return static_cast<int>(data.size()) / channels; }
     // Adds a mono value at frame i with a constant-power pan (-1 left .. 1 right).
     void Add(int i, double value, double pan = 0.0) {
         if (i < 0 || i >= FrameCount()) return;
-        if (channels == 1) { data[static_cast<std::size_t>(i)] += value; return; }
+        if (channels == 1) {
+            data[static_cast<std::size_t>(i)] += value;
+            return;
+        }
         const double angle = (pan + 1.0) * kPi / 4.0;
         data[static_cast<std::size_t>(2 * i)] += value * std::cos(angle) * std::numbers::sqrt2;
         data[static_cast<std::size_t>(2 * i + 1)] += value * std::sin(angle) * std::numbers::sqrt2;
@@ -129,13 +151,15 @@ struct Buffer {
     }
     void Normalize(double peak) {
         const double p = Peak();
-        if (p > 0) for (double& v : data) v *= peak / p;
+        if (p > 0)
+            for (double& v : data) v *= peak / p;
     }
     // Fades the last `seconds` to silence, so no sound ends on a step.
     void FadeOut(double seconds) {
         const int n = Frames(seconds), total = FrameCount();
         for (int i = std::max(0, total - n); i < total; ++i)
-            for (int c = 0; c < channels; ++c) data[static_cast<std::size_t>(i * channels + c)] *= static_cast<double>(total - 1 - i) / n;
+            for (int c = 0; c < channels; ++c)
+                data[static_cast<std::size_t>(i * channels + c)] *= static_cast<double>(total - 1 - i) / n;
     }
 };
 

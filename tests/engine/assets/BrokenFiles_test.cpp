@@ -34,10 +34,16 @@ std::string Read(const fs::path& file) {
     return bytes.str();
 }
 
-fs::path Shipped(const std::string& relative) { return fs::path(TESSARIN_SOURCE_DIR) / "assets" / relative; }
-fs::path Fixture(const std::string& name) { return fs::path(TESSARIN_SOURCE_DIR) / "tests" / "data" / "broken" / name; }
+fs::path Shipped(const std::string& relative) {
+    return fs::path(TESSARIN_SOURCE_DIR) / "assets" / relative;
+}
+fs::path Fixture(const std::string& name) {
+    return fs::path(TESSARIN_SOURCE_DIR) / "tests" / "data" / "broken" / name;
+}
 
-std::string Half(const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }
+std::string Half(const std::string& bytes) {
+    return bytes.substr(0, bytes.size() / 2);
+}
 
 std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
     return (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
@@ -46,7 +52,8 @@ std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
            static_cast<unsigned char>(bytes[at + 3]);
 }
 void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (24 - 8 * i));
 }
 
 // A PNG whose header declares another size, its checksum made good so only the size is wrong.
@@ -67,14 +74,16 @@ std::string PngDeclaring(std::uint32_t width, std::uint32_t height) {
 std::string OggDeclaringHours() {
     std::string ogg = Read(Shipped("sounds/GameOver.ogg"));
     const std::size_t last = ogg.rfind("OggS");
-    for (int i = 0; i < 8; ++i) ogg[last + 6 + static_cast<std::size_t>(i)] = static_cast<char>(i == 5 ? 1 : 0);
+    for (int i = 0; i < 8; ++i)
+        ogg[last + 6 + static_cast<std::size_t>(i)] = static_cast<char>(i == 5 ? 1 : 0);
     PutBigEndian(ogg, last + 22, 0);
     std::uint32_t crc = 0;
     for (std::size_t i = last; i < ogg.size(); ++i) {
         crc ^= static_cast<std::uint32_t>(static_cast<unsigned char>(ogg[i])) << 24;
         for (int k = 0; k < 8; ++k) crc = (crc << 1) ^ (0x04C11DB7u & (0u - (crc >> 31)));
     }
-    for (int i = 0; i < 4; ++i) ogg[last + 22 + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        ogg[last + 22 + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (8 * i));
     return ogg;
 }
 
@@ -105,13 +114,15 @@ std::string Flipped(std::string bytes, std::size_t from, std::size_t step) {
 struct Case {
     const char* name;
     std::function<void(const fs::path&)> make;  // writes the file (or a link, or a pipe)
-    std::vector<std::string> mentions;           // besides the file's name
+    std::vector<std::string> mentions;          // besides the file's name
 };
 
 std::function<void(const fs::path&)> Bytes(std::function<std::string()> bytes) {
     return [bytes](const fs::path& file) { std::ofstream(file, std::ios::binary) << bytes(); };
 }
-void LinkToDevZero(const fs::path& file) { fs::create_symlink("/dev/zero", file); }
+void LinkToDevZero(const fs::path& file) {
+    fs::create_symlink("/dev/zero", file);
+}
 
 class BrokenFilesTest : public EngineTest {
 protected:
@@ -119,7 +130,8 @@ protected:
         EngineTest::SetUp();
         root = fs::temp_directory_path() / ("tessarin-broken-" + std::to_string(::getpid()));
         fs::remove_all(root);
-        for (const char* folder : {"sounds", "textures", "meshes", "fonts"}) fs::create_directories(root / folder);
+        for (const char* folder : {"sounds", "textures", "meshes", "fonts"})
+            fs::create_directories(root / folder);
         Assets::SetRoot(root);
         AudioClip::ClearCache();
         TextureLoader::ClearCache();
@@ -134,8 +146,8 @@ protected:
         EngineTest::TearDown();
     }
     // Loads each case's file and expects one AssetError naming it and the problem.
-    void ExpectRefused(const std::vector<Case>& cases, const std::string& folder, const std::string& extension,
-                       const std::function<void(const std::string&)>& load) {
+    void ExpectRefused(const std::vector<Case>& cases, const std::string& folder,
+                       const std::string& extension, const std::function<void(const std::string&)>& load) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             const std::string resource = folder + "/" + c.name;
@@ -218,28 +230,34 @@ TEST_F(BrokenFilesTest, DamagedSoundsGiveOneErrorAndStaySilent) {
             ASSERT_EQ(errors.size(), 1u);
             EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
             EXPECT_NE(errors[0].find("the sound stays silent"), std::string::npos) << errors[0];
-            for (const auto& part : c.mentions) EXPECT_NE(errors[0].find(part), std::string::npos) << errors[0];
+            for (const auto& part : c.mentions)
+                EXPECT_NE(errors[0].find(part), std::string::npos) << errors[0];
         }
     }
 }
 
 TEST_F(BrokenFilesTest, DamagedTexturesAreRefusedBeforeTheyAreDecoded) {
     const std::string good = Read(Shipped("textures/Amber/Tile.png"));
-    ExpectRefused({
-                      // 560 KB of memory a row in this file would have been 576 MB in all.
-                      {"Huge", Bytes([] { return PngDeclaring(12000, 12000); }), {"12000x12000 pixels"}},
-                      {"Wide", Bytes([] { return PngDeclaring(9000, 1); }), {"9000x1 pixels"}},
-                      {"Truncated", Bytes([&] { return Half(good); }), {"not a readable PNG"}},
-                      // Found by fuzzing: 45 bytes whose text chunk claims 1.2 GB.
-                      {"TextClaimsGigabytes", Bytes([] {
-                           return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\1\0\0\0\1\0\x08\x06\0\0\0\x5c\x72\xa8\x66IDwRiTXtIDAT", 45);
-                       }),
-                       {"iTXt chunk declares 1229223762 bytes"}},
-                      {"Scrambled", Bytes([&] { return Flipped(good, 100, 53); }), {"not a readable PNG"}},
-                      {"Empty", Bytes([] { return std::string(); }), {"no PNG signature"}},
-                      {"DevZero", LinkToDevZero, {"not a regular file"}},
-                  },
-                  "textures", ".png", [](const std::string& resource) { TextureLoader::Load(resource); });
+    ExpectRefused(
+        {
+            // 560 KB of memory a row in this file would have been 576 MB in all.
+            {"Huge", Bytes([] { return PngDeclaring(12000, 12000); }), {"12000x12000 pixels"}},
+            {"Wide", Bytes([] { return PngDeclaring(9000, 1); }), {"9000x1 pixels"}},
+            {"Truncated", Bytes([&] { return Half(good); }), {"not a readable PNG"}},
+            // Found by fuzzing: 45 bytes whose text chunk claims 1.2 GB.
+            {"TextClaimsGigabytes",
+             Bytes([] {
+                 return std::string(
+                     "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\1\0\0\0\1\0\x08\x06\0\0\0\x5c\x72\xa8\x66IDwRiTXtIDA"
+                     "T",
+                     45);
+             }),
+             {"iTXt chunk declares 1229223762 bytes"}},
+            {"Scrambled", Bytes([&] { return Flipped(good, 100, 53); }), {"not a readable PNG"}},
+            {"Empty", Bytes([] { return std::string(); }), {"no PNG signature"}},
+            {"DevZero", LinkToDevZero, {"not a regular file"}},
+        },
+        "textures", ".png", [](const std::string& resource) { TextureLoader::Load(resource); });
 }
 
 TEST_F(BrokenFilesTest, TextChunksOfATextureAreNotInflated) {
@@ -253,21 +271,30 @@ TEST_F(BrokenFilesTest, TextChunksOfATextureAreNotInflated) {
     EXPECT_EQ(texture->Width(), 16);
     EXPECT_EQ(texture->Pixels()[0], 0x80);
     EXPECT_EQ(texture->Pixels()[3], 0xFF);
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 40 * 1024) << "peak resident kB grew by " << after.ru_maxrss - before.ru_maxrss;
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 40 * 1024)
+        << "peak resident kB grew by " << after.ru_maxrss - before.ru_maxrss;
 }
 
 TEST_F(BrokenFilesTest, DamagedMeshesNameTheFile) {
     const std::string good = Read(Shipped("meshes/GameTile/LockFrame.obj"));
-    ExpectRefused({
-                      {"Truncated", Bytes([&] { return good.substr(0, good.find("\nf ") + 6); }), {}},
-                      {"FarIndex", Bytes([] { return std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999\n"); }), {}},
-                      {"Binary", Bytes([] { return Read(Shipped("textures/Gems/Ruby.png")); }), {}},
-                      {"Infinite", Bytes([] { return std::string("v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n"); }), {"vertex 2", "not a finite number"}},
-                      {"HugeNormal", Bytes([] { return std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn -1e300 1 0\nf 1//1 2//1 3//1\n"); }), {"normal 1"}},
-                      {"Empty", Bytes([] { return std::string(); }), {"no faces"}},
-                      {"DevZero", LinkToDevZero, {"not a regular file"}},
-                  },
-                  "meshes", ".obj", [](const std::string& resource) { MeshLoader::Load(resource); });
+    ExpectRefused(
+        {
+            {"Truncated", Bytes([&] { return good.substr(0, good.find("\nf ") + 6); }), {}},
+            {"FarIndex",
+             Bytes([] { return std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999\n"); }),
+             {}},
+            {"Binary", Bytes([] { return Read(Shipped("textures/Gems/Ruby.png")); }), {}},
+            {"Infinite",
+             Bytes([] { return std::string("v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n"); }),
+             {"vertex 2", "not a finite number"}},
+            {"HugeNormal",
+             Bytes(
+                 [] { return std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn -1e300 1 0\nf 1//1 2//1 3//1\n"); }),
+             {"normal 1"}},
+            {"Empty", Bytes([] { return std::string(); }), {"no faces"}},
+            {"DevZero", LinkToDevZero, {"not a regular file"}},
+        },
+        "meshes", ".obj", [](const std::string& resource) { MeshLoader::Load(resource); });
 }
 
 TEST_F(BrokenFilesTest, DamagedFontsAreRefusedWhole) {
@@ -282,15 +309,18 @@ TEST_F(BrokenFilesTest, DamagedFontsAreRefusedWhole) {
             }
         return font;
     };
-    ExpectRefused({
-                      {"Half", Bytes([&] { return Half(good); }), {}},
-                      {"CffPastTheEnd", Bytes([&] { return withTable("CFF ", 0x7FFFFF00u, 0x1000); }), {}},
-                      {"Scrambled", Bytes([&] { return Flipped(good, 300, 101); }), {}},
-                      {"Empty", Bytes([] { return std::string(); }), {"empty"}},
-                      {"Picture", Bytes([] { return Read(Shipped("textures/Gems/Ruby.png")); }), {"not a TrueType or OpenType font"}},
-                      {"DevZero", LinkToDevZero, {"not a regular file"}},
-                  },
-                  "fonts", ".otf", [&](const std::string& resource) { Font::Load(root / (resource + ".otf")); });
+    ExpectRefused(
+        {
+            {"Half", Bytes([&] { return Half(good); }), {}},
+            {"CffPastTheEnd", Bytes([&] { return withTable("CFF ", 0x7FFFFF00u, 0x1000); }), {}},
+            {"Scrambled", Bytes([&] { return Flipped(good, 300, 101); }), {}},
+            {"Empty", Bytes([] { return std::string(); }), {"empty"}},
+            {"Picture",
+             Bytes([] { return Read(Shipped("textures/Gems/Ruby.png")); }),
+             {"not a TrueType or OpenType font"}},
+            {"DevZero", LinkToDevZero, {"not a regular file"}},
+        },
+        "fonts", ".otf", [&](const std::string& resource) { Font::Load(root / (resource + ".otf")); });
 }
 
 }  // namespace

@@ -89,10 +89,14 @@ TEST(AssetsTest, LoadsByResourcePathAndReportsBadFiles) {
     std::ofstream(root / "Tessarin/Huge.json") << R"({"value": 1e400})";
     Assets::SetRoot(root);
     EXPECT_EQ(Assets::LoadRecord("Tessarin/Good").Int("value"), 2);
-    EXPECT_NE(FailureOf([] { Assets::LoadJson("Tessarin/Broken"); }).find("Broken.json: not valid JSON"), std::string::npos);
-    EXPECT_NE(FailureOf([] { Assets::LoadJson("Tessarin/Huge"); }).find("Huge.json: not valid JSON"), std::string::npos);
-    EXPECT_NE(FailureOf([] { Assets::LoadJson("Tessarin/Missing"); }).find("Missing.json: cannot open"), std::string::npos);
-    EXPECT_NE(FailureOf([] { Assets::LoadJson("../etc/passwd"); }).find("must not climb out"), std::string::npos);
+    EXPECT_NE(FailureOf([] { Assets::LoadJson("Tessarin/Broken"); }).find("Broken.json: not valid JSON"),
+              std::string::npos);
+    EXPECT_NE(FailureOf([] { Assets::LoadJson("Tessarin/Huge"); }).find("Huge.json: not valid JSON"),
+              std::string::npos);
+    EXPECT_NE(FailureOf([] { Assets::LoadJson("Tessarin/Missing"); }).find("Missing.json: cannot open"),
+              std::string::npos);
+    EXPECT_NE(FailureOf([] { Assets::LoadJson("../etc/passwd"); }).find("must not climb out"),
+              std::string::npos);
     EXPECT_NE(FailureOf([] { Assets::LoadJson("/etc/passwd"); }).find("must be relative"), std::string::npos);
     Assets::SetRoot({});
     fs::remove_all(root);

@@ -15,7 +15,8 @@ namespace tessarin {
 namespace {
 
 // A WAV file: header fields as given, then the raw data bytes.
-std::vector<std::uint8_t> Wav(int format, int channels, int rate, int bits, const std::vector<std::uint8_t>& data) {
+std::vector<std::uint8_t> Wav(int format, int channels, int rate, int bits,
+                              const std::vector<std::uint8_t>& data) {
     std::vector<std::uint8_t> out;
     auto put = [&](std::uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -80,7 +81,9 @@ TEST_F(AudioClipTest, DecodesEveryCommonWavEncoding) {
     };
     const Case cases[] = {
         {"8-bit", Wav(1, 1, 8000, 8, {128, 255, 0}), 1, {0, 32512, -32768}},
-        {"16-bit stereo", Wav(1, 2, 22050, 16, Bytes<std::int16_t>({100, -100, 32767, -32768})), 2,
+        {"16-bit stereo",
+         Wav(1, 2, 22050, 16, Bytes<std::int16_t>({100, -100, 32767, -32768})),
+         2,
          {100, -100, 32767, -32768}},
         {"24-bit", Wav(1, 1, 44100, 24, {0x00, 0x34, 0x12, 0x00, 0x00, 0x80}), 1, {0x1234, -32768}},
         {"32-bit", Wav(1, 1, 44100, 32, Bytes<std::int32_t>({0x12345678, -65536})), 1, {0x1234, -1}},
@@ -126,7 +129,8 @@ TEST_F(AudioClipTest, RefusesFilesItCannotPlayWithTheReason) {
 TEST_F(AudioClipTest, ABadFileIsReportedOnceAndLeavesTheSoundSilent) {
     Assets::SetRoot(_root);
     Write("Broken.ogg", {'O', 'g', 'g', 'S', 1, 2, 3});
-    for (const char* path : {"sounds/Missing.ogg", "sounds/Broken.ogg", "sounds/Missing.ogg", "sounds/Broken.ogg"})
+    for (const char* path :
+         {"sounds/Missing.ogg", "sounds/Broken.ogg", "sounds/Missing.ogg", "sounds/Broken.ogg"})
         EXPECT_EQ(AudioClip::Load(path), nullptr) << path;
     const auto errors = Log::Errors();
     ASSERT_EQ(errors.size(), 2u);

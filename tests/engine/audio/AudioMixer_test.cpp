@@ -100,10 +100,13 @@ TEST_F(AudioMixerTest, AnUnknownParameterIsRefusedAndReportedOnce) {
 TEST_F(AudioMixerTest, MalformedRecordsNameTheFieldAndProblem) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"groups": []})", "groups': a mixer needs at least one group"},
-        {R"({"groups": [{"name": "A", "parent": "B"}, {"name": "B"}]})", "groups[0].parent': no group named 'B'"},
+        {R"({"groups": [{"name": "A", "parent": "B"}, {"name": "B"}]})",
+         "groups[0].parent': no group named 'B'"},
         {R"({"groups": [{"name": "A"}, {"name": "A"}]})", "a second group named 'A'"},
-        {R"({"groups": [{"name": "A"}], "exposedParameters": [{"name": "V", "group": "Z"}]})", "no group named 'Z'"},
-        {R"({"groups": [{"name": "A"}], "exposedParameters": [{"name": "V"}]})", "exposedParameters[0].group': missing"},
+        {R"({"groups": [{"name": "A"}], "exposedParameters": [{"name": "V", "group": "Z"}]})",
+         "no group named 'Z'"},
+        {R"({"groups": [{"name": "A"}], "exposedParameters": [{"name": "V"}]})",
+         "exposedParameters[0].group': missing"},
         {R"({"groups": [{"name": 3}]})", "groups[0].name': expected a string"},
     };
     for (const auto& [text, message] : cases) {

@@ -166,8 +166,10 @@ TEST_F(AudioSourceTest, ALongClipDecodesInTheBackgroundAndPlaysOnceReady) {
     EXPECT_GE(source->TimeSamples(), clip->Frequency() + 20 * kFramesPerStep * clip->Frequency() / kRate - 2);
 
     std::ifstream in(Assets::PathOf("sounds/Music.ogg", ""), std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(clip->Data(), AudioClip::Decode("again", bytes)->Data()) << "the same samples as decoding at once";
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    EXPECT_EQ(clip->Data(), AudioClip::Decode("again", bytes)->Data())
+        << "the same samples as decoding at once";
     EXPECT_EQ(clip->Samples(), static_cast<int>(clip->Data().size()) / 2);
 }
 

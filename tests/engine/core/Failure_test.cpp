@@ -42,7 +42,8 @@ TEST_F(FailureTest, FailureInUpdateIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(faulty->afterThrow, 3) << "the failing call stops at the throw";
     EXPECT_EQ(counter->updates, 4) << "components after the failing one still run";
     ASSERT_EQ(Log::Errors().size(), 1u);
-    EXPECT_EQ(Log::Errors()[0], "IndexOutOfRangeError: cell 7 of 4 (Update of " + faulty->TypeName() + " on 'faulty')");
+    EXPECT_EQ(Log::Errors()[0],
+              "IndexOutOfRangeError: cell 7 of 4 (Update of " + faulty->TypeName() + " on 'faulty')");
 }
 
 TEST_F(FailureTest, FailureInAnEngineCalledListenerIsLoggedAndLaterFramesRun) {
@@ -70,8 +71,9 @@ TEST_F(FailureTest, AFailureEveryFrameIsWrittenOnceThenOnlyWithItsCount) {
     Frames(400);
     const std::string even = "NullReferenceError: no silhouette shader (input stage)";
     const std::string odd = "IndexOutOfRangeError: cell 9 of 4 (input stage)";
-    EXPECT_EQ(Log::Errors(), (std::vector<std::string>{odd, even, odd + " (10 times so far)", even + " (10 times so far)",
-                                                       odd + " (100 times so far)", even + " (100 times so far)"}));
+    EXPECT_EQ(Log::Errors(),
+              (std::vector<std::string>{odd, even, odd + " (10 times so far)", even + " (10 times so far)",
+                                        odd + " (100 times so far)", even + " (100 times so far)"}));
     EXPECT_EQ(Log::Count(LogLevel::Error, even), 200u);
     Log::Clear();
     Frames(1);

@@ -68,7 +68,8 @@ TEST_F(FrameLoopTest, StagesRunInFrameOrder) {
     g_trace.clear();
 
     FrameLoop::RunFrame();
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"input", "t.update", "t.task", "t.late", "render", "t.endOfFrame"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"input", "t.update", "t.task", "t.late", "render", "t.endOfFrame"}));
     g_trace.clear();
 
     // Queued destruction happens after the end-of-frame tasks of that frame.
@@ -76,8 +77,8 @@ TEST_F(FrameLoopTest, StagesRunInFrameOrder) {
         if (object) Destroy(*object);
     });
     FrameLoop::RunFrame();
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"input", "t.update", "t.task", "t.late", "render", "t.endOfFrame",
-                                                 "t.disable", "t.destroy"}));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"input", "t.update", "t.task", "t.late", "render",
+                                                 "t.endOfFrame", "t.disable", "t.destroy"}));
     EXPECT_TRUE(object == nullptr);
     EXPECT_TRUE(tracer == nullptr);
     g_trace.clear();
@@ -182,9 +183,11 @@ TEST_F(FrameLoopTest, ASceneThatFailsToBuildIsNeverShownAsLoaded) {
         EXPECT_TRUE(FindGameObject("half") == nullptr) << c.how << ": the half-built scene is taken down";
         EXPECT_EQ(SceneManager::GetSceneByName("Broken"), nullptr) << c.how;
         EXPECT_TRUE(Application::IsQuitting()) << c.how;
-        EXPECT_EQ(SceneManager::BuildFailure(), "Tessarin/CameraFraming.json: 'distance' is missing") << c.how;
-        EXPECT_EQ(Log::Errors(), std::vector<std::string>{"scene 'Broken' could not be built: "
-                                                          "Tessarin/CameraFraming.json: 'distance' is missing"})
+        EXPECT_EQ(SceneManager::BuildFailure(), "Tessarin/CameraFraming.json: 'distance' is missing")
+            << c.how;
+        EXPECT_EQ(Log::Errors(),
+                  std::vector<std::string>{"scene 'Broken' could not be built: "
+                                           "Tessarin/CameraFraming.json: 'distance' is missing"})
             << c.how;
         for (const auto& entry : g_trace) EXPECT_NE(entry, "h.start") << c.how << ": no part of it ran";
         SceneManager::SceneLoaded().Remove(listener);

@@ -44,7 +44,9 @@ protected:
 };
 
 // Screen pixels map straight onto world x, z (one pixel one unit / 100); the ray looks down.
-std::optional<RaycastHit> TopDown(glm::vec2 p) { return Physics::Raycast(Ray({p.x / 100.0f, 10, p.y / 100.0f}, {0, -1, 0})); }
+std::optional<RaycastHit> TopDown(glm::vec2 p) {
+    return Physics::Raycast(Ray({p.x / 100.0f, 10, p.y / 100.0f}, {0, -1, 0}));
+}
 
 class PointerTest : public EngineTest {
 protected:
@@ -99,7 +101,8 @@ TEST_F(PointerTest, DragBeginsPastTheThresholdAndIsNotAClick) {
     Send(Mouse(SDL_MOUSEBUTTONUP, 300, 300));  // released over nothing: a last drag there, then the end
     Frames(1);
     std::erase(g_events, "update");
-    EXPECT_EQ(g_events, (std::vector<std::string>{"tile.down", "tile.begin", "tile.drag", "tile.drag", "tile.end"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"tile.down", "tile.begin", "tile.drag", "tile.drag", "tile.end"}));
     EXPECT_EQ(area->lastPress, glm::vec2(100, 100));
     EXPECT_EQ(area->lastPosition, glm::vec2(300, 300));
 }

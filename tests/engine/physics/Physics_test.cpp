@@ -11,7 +11,8 @@ namespace {
 
 class PhysicsTest : public EngineTest {
 protected:
-    Ref<BoxCollider> Box(const char* name, glm::vec3 position, glm::vec3 size, const char* layer = "Default") {
+    Ref<BoxCollider> Box(const char* name, glm::vec3 position, glm::vec3 size,
+                         const char* layer = "Default") {
         auto object = GameObject::Create(name);
         object->GetTransform().SetPosition(position);
         object->SetLayer(LayerMask::NameToLayer(layer));

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "engine/assets/Assets.h"
@@ -70,7 +70,7 @@ TEST_F(PreferencesTest, DeleteAllAndDeleteKeyPersist) {
 TEST_F(PreferencesTest, UnreadableFileIsKeptAsideReportedAndDefaultsRead) {
     const std::string cases[] = {
         "{\"MusicVolume\": {\"float\": 0.5}, \"Sfx",  // truncated
-        "\x89PNG garbage \x01\x02",                  // not JSON at all
+        "\x89PNG garbage \x01\x02",                   // not JSON at all
         "[1, 2, 3]",                                  // JSON of the wrong shape
         "{\"FirstLaunch\": {\"int\": \"yes\"}}",      // a value of the wrong kind
         "{\"MusicVolume\": {\"float\": 1e400}}",      // beyond a double
@@ -126,8 +126,8 @@ TEST_F(PreferencesTest, ABadEntryIsDroppedAndReportedAndEveryGoodOneKept) {
         ASSERT_EQ(Log::Entries().size(), 1u) << "reported once";
         const std::string& report = Log::Entries()[0].message;
         EXPECT_EQ(Log::Entries()[0].level, LogLevel::Warning);
-        for (const std::string& word : {(dir / "prefs.json").string(), std::string("'DifficultyLevel'"), std::string(c.why),
-                                       (dir / "prefs.json.corrupt").string()})
+        for (const std::string& word : {(dir / "prefs.json").string(), std::string("'DifficultyLevel'"),
+                                        std::string(c.why), (dir / "prefs.json.corrupt").string()})
             EXPECT_NE(report.find(word), std::string::npos) << word << " in " << report;
         EXPECT_EQ(report.find("MusicVolume"), std::string::npos) << "only the bad entry is named";
         EXPECT_EQ(Assets::ReadText(dir / "prefs.json.corrupt"), text) << "the whole file is kept aside";
@@ -148,7 +148,8 @@ TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsReportedAndNeverMovedNorReplace
         std::function<void(const fs::path&)> make;
         const char* why;
     } cases[] = {
-        {"a folder in its place", [](const fs::path& file) { fs::create_directories(file); }, "Is a directory"},
+        {"a folder in its place", [](const fs::path& file) { fs::create_directories(file); },
+         "Is a directory"},
         {"no read permission",
          [](const fs::path& file) {
              std::ofstream(file) << R"({"MusicVolume": {"float": 0.25}})";
@@ -171,10 +172,12 @@ TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsReportedAndNeverMovedNorReplace
         Preferences::Open(dir);
         ASSERT_EQ(Log::Entries().size(), 1u);
         const std::string& report = Log::Entries()[0].message;
-        EXPECT_NE(report.find(file.string() + " cannot be read (" + c.why + ")"), std::string::npos) << report;
+        EXPECT_NE(report.find(file.string() + " cannot be read (" + c.why + ")"), std::string::npos)
+            << report;
         EXPECT_NE(report.find("not saved"), std::string::npos) << report;
         Preferences::SetFloat("MusicVolume", 0.75f);
-        EXPECT_FLOAT_EQ(Preferences::GetFloat("MusicVolume"), 0.75f) << "the game goes on with what it was given";
+        EXPECT_FLOAT_EQ(Preferences::GetFloat("MusicVolume"), 0.75f)
+            << "the game goes on with what it was given";
         Preferences::Close();
         EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt")) << "not corrupt: nothing is moved aside";
         EXPECT_EQ(fs::is_directory(file), std::string(c.what) == "a folder in its place") << "not replaced";
@@ -222,7 +225,8 @@ TEST_F(PreferencesTest, SecondCorruptFileDoesNotOverwriteTheFirstKeptAside) {
 }
 
 TEST_F(PreferencesTest, NonFiniteFloatIsRefused) {
-    EXPECT_THROW(Preferences::SetFloat("MusicVolume", std::numeric_limits<float>::infinity()), std::invalid_argument);
+    EXPECT_THROW(Preferences::SetFloat("MusicVolume", std::numeric_limits<float>::infinity()),
+                 std::invalid_argument);
     EXPECT_FALSE(Preferences::HasKey("MusicVolume"));
 }
 
@@ -236,7 +240,8 @@ TEST_F(PreferencesTest, KillingAWriterMidWriteNeverLeavesABrokenFile) {
         if (child == 0) {
             Log::SetEcho(false);
             Preferences::Open(dir);
-            for (int i = 0;; ++i) Preferences::SetString("Key" + std::to_string(i % 200), std::string(2000 + i % 3000, 'x'));
+            for (int i = 0;; ++i)
+                Preferences::SetString("Key" + std::to_string(i % 200), std::string(2000 + i % 3000, 'x'));
         }
         ::usleep(std::uniform_int_distribution<useconds_t>(500, 20000)(random));
         ::kill(child, SIGKILL);

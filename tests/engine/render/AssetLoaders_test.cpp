@@ -2,9 +2,9 @@
 // give one message naming the file (and the field).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/MaterialLoader.h"
@@ -39,7 +39,8 @@ protected:
         std::filesystem::create_directories(root / "meshes");
         std::filesystem::create_directories(root / "textures");
         std::filesystem::create_directories(root / "materials");
-        std::filesystem::copy(std::filesystem::path(TESSARIN_SOURCE_DIR) / "assets" / "shaders", root / "shaders");
+        std::filesystem::copy(std::filesystem::path(TESSARIN_SOURCE_DIR) / "assets" / "shaders",
+                              root / "shaders");
         Assets::SetRoot(root);
         MeshLoader::ClearCache();
         TextureLoader::ClearCache();
@@ -52,7 +53,9 @@ protected:
         MaterialLoader::ClearCache();
         std::filesystem::remove_all(root);
     }
-    void Write(const std::string& relative, const std::string& text) { std::ofstream(root / relative, std::ios::binary) << text; }
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(root / relative, std::ios::binary) << text;
+    }
     std::filesystem::path root;
 };
 
@@ -81,7 +84,8 @@ TEST_F(AssetLoadersTest, BadFilesNameTheFile) {
     Write("textures/Bad.png", "not a png");
     Write("materials/NoShader.json", R"({"color": "#ffffff"})");
     Write("materials/BadShader.json", R"({"shader": "Missing"})");
-    Write("materials/BadTexture.json", R"({"shader": "Unlit", "textures": {"_MainTex": "textures/Missing"}})");
+    Write("materials/BadTexture.json",
+          R"({"shader": "Unlit", "textures": {"_MainTex": "textures/Missing"}})");
     Write("materials/BadBlend.json", R"({"shader": "Unlit", "blend": "Glow"})");
     Write("materials/Broken.json", R"({"shader": )");
     const struct {
@@ -95,7 +99,8 @@ TEST_F(AssetLoadersTest, BadFilesNameTheFile) {
         {[] { TextureLoader::Load("textures/Bad"); }, {"Bad.png", "not a readable PNG"}},
         {[] { MaterialLoader::Load("materials/NoShader"); }, {"NoShader.json", "'shader'", "missing"}},
         {[] { MaterialLoader::Load("materials/BadShader"); }, {"BadShader.json", "'shader'", "Missing.vert"}},
-        {[] { MaterialLoader::Load("materials/BadTexture"); }, {"BadTexture.json", "'textures._MainTex'", "Missing.png"}},
+        {[] { MaterialLoader::Load("materials/BadTexture"); },
+         {"BadTexture.json", "'textures._MainTex'", "Missing.png"}},
         {[] { MaterialLoader::Load("materials/BadBlend"); }, {"BadBlend.json", "'blend'", "Glow"}},
         {[] { MaterialLoader::Load("materials/Broken"); }, {"Broken.json", "not valid JSON"}},
     };
@@ -107,13 +112,15 @@ TEST_F(AssetLoadersTest, BadFilesNameTheFile) {
 
 TEST_F(AssetLoadersTest, MaterialRecordSetsShaderValuesAndTextures) {
     // A 1x2 PNG: red on top, blue below.
-    const unsigned char png[] = {
-        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
-        0x01, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0x16, 0xe3, 0x21, 0x70, 0x00, 0x00, 0x00, 0x0d, 0x49,
-        0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0x00, 0x02, 0xff, 0x01, 0x08, 0x00, 0x01, 0xff, 0xd9, 0x90, 0xbb,
-        0x35, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    const unsigned char png[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d,
+                                 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02,
+                                 0x08, 0x02, 0x00, 0x00, 0x00, 0x16, 0xe3, 0x21, 0x70, 0x00, 0x00, 0x00,
+                                 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0x00, 0x02,
+                                 0xff, 0x01, 0x08, 0x00, 0x01, 0xff, 0xd9, 0x90, 0xbb, 0x35, 0x00, 0x00,
+                                 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
     Write("textures/RedBlue.png", std::string(reinterpret_cast<const char*>(png), sizeof(png)));
-    Write("materials/Glass.json", R"({"shader": "Unlit", "color": [0.5, 0.25, 1.0, 0.5], "queue": "Transparent",
+    Write("materials/Glass.json",
+          R"({"shader": "Unlit", "color": [0.5, 0.25, 1.0, 0.5], "queue": "Transparent",
         "blend": "Alpha", "cull": "Off", "textures": {"_MainTex": "textures/RedBlue"}, "floats": {"_Glossiness": 12}})");
     const auto glass = MaterialLoader::Load("materials/Glass");
     EXPECT_EQ(glass->GetShader()->Name(), "Unlit");

@@ -22,10 +22,12 @@ TEST(MeshTest, RecalculatedNormalsAverageTheFacesAtSharedVertices) {
     mesh->RecalculateNormals();
     const auto& n = mesh->Normals();
     const float s = std::sqrt(0.5f);
-    EXPECT_LT(glm::distance(n[0], glm::vec3(-s, s, 0)), 1e-5f) << "a vertex of one face keeps its face normal";
+    EXPECT_LT(glm::distance(n[0], glm::vec3(-s, s, 0)), 1e-5f)
+        << "a vertex of one face keeps its face normal";
     EXPECT_LT(glm::distance(n[3], glm::vec3(s, s, 0)), 1e-5f);
     // A ridge vertex is in one triangle of the left face and two of the right.
-    EXPECT_LT(glm::distance(n[1], glm::normalize(glm::vec3(1, 3, 0))), 1e-5f) << "the ridge weighs in every triangle";
+    EXPECT_LT(glm::distance(n[1], glm::normalize(glm::vec3(1, 3, 0))), 1e-5f)
+        << "the ridge weighs in every triangle";
 
     mesh->RecalculateTangents();
     for (std::size_t i = 0; i < mesh->VertexCount(); ++i) {

@@ -82,7 +82,8 @@ protected:
         return material;
     }
 
-    static Ref<GameObject> Drawn(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+    static Ref<GameObject> Drawn(const char* name, std::shared_ptr<Mesh> mesh,
+                                 std::shared_ptr<Material> material,
                                  const glm::vec3& position = glm::vec3(0.0f)) {
         auto object = GameObject::Create(name);
         object->GetTransform().SetPosition(position);
@@ -103,7 +104,8 @@ protected:
     }
 
     static glm::vec3 Rgb(const std::vector<std::uint8_t>& pixels, int width, int x, int y) {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
         return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
     static float Brightness(const glm::vec3& rgb) { return rgb.r + rgb.g + rgb.b; }

@@ -1,9 +1,9 @@
 // Pictures read back from the real renderer on the offscreen GL context.
-#include <filesystem>
-#include <functional>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/TextureLoader.h"
@@ -56,7 +56,8 @@ TEST_F(RendererTest, LitFacesShadowedGroundAndClearColourDiffer) {
 
     EXPECT_EQ(clear, glm::vec3(0, 0, 255));
     EXPECT_GT(boxTop.r, 2.0f * boxTop.g) << "the box top keeps its colour";
-    EXPECT_GT(Brightness(litGround), 2.5f * Brightness(shadowedGround)) << "the box shades the ground on the far side";
+    EXPECT_GT(Brightness(litGround), 2.5f * Brightness(shadowedGround))
+        << "the box shades the ground on the far side";
     EXPECT_GT(Brightness(shadowedGround), 0.0f) << "ambient light reaches the shade";
     EXPECT_GT(Brightness(litPanel), 2.0f * Brightness(darkPanel)) << "a face turned to the light is brighter";
     EXPECT_GT(Renderer::LastFrameStats().ShadowDrawCalls, 0);
@@ -102,7 +103,8 @@ TEST_F(RendererTest, WhatWasDestroyedThisFrameIsNoLongerDrawn) {
     Destroy(*parent);
     ASSERT_TRUE(box);  // not gone yet: destruction waits for the end of the frame
     camera->Render();
-    EXPECT_EQ(Rgb(camera->TargetTexture->ReadPixels(), 32, 16, 16), glm::vec3(0, 0, 255)) << "only the clear colour";
+    EXPECT_EQ(Rgb(camera->TargetTexture->ReadPixels(), 32, 16, 16), glm::vec3(0, 0, 255))
+        << "only the clear colour";
 }
 
 TEST_F(RendererTest, ReleasedStorageGoesToTheNextTargetOfItsSizeCleared) {
@@ -250,18 +252,19 @@ TEST_F(RendererTest, TransparentSurfacesBlendFromBackToFront) {
 TEST_F(RendererTest, AReplacementShaderDrawsWithTheMaterialsValues) {
     // The replacement inverts what Unlit draws, from the same colour and
     // texture, and passes the colour's alpha on.
-    auto inverted = Shader::FromSource("Inverted",
-                                       "layout(location = 0) in vec3 a_Position;\n"
-                                       "layout(location = 2) in vec2 a_UV;\n"
-                                       "uniform mat4 u_Model;\n"
-                                       "uniform mat4 u_ViewProjection;\n"
-                                       "out vec2 v_UV;\n"
-                                       "void main() { v_UV = a_UV; gl_Position = u_ViewProjection * u_Model * vec4(a_Position, 1.0); }\n",
-                                       "in vec2 v_UV;\n"
-                                       "uniform vec4 _Color;\n"
-                                       "uniform sampler2D _MainTex;\n"
-                                       "out vec4 o_Color;\n"
-                                       "void main() { o_Color = vec4(1.0 - (texture(_MainTex, v_UV) * _Color).rgb, _Color.a); }\n");
+    auto inverted = Shader::FromSource(
+        "Inverted",
+        "layout(location = 0) in vec3 a_Position;\n"
+        "layout(location = 2) in vec2 a_UV;\n"
+        "uniform mat4 u_Model;\n"
+        "uniform mat4 u_ViewProjection;\n"
+        "out vec2 v_UV;\n"
+        "void main() { v_UV = a_UV; gl_Position = u_ViewProjection * u_Model * vec4(a_Position, 1.0); }\n",
+        "in vec2 v_UV;\n"
+        "uniform vec4 _Color;\n"
+        "uniform sampler2D _MainTex;\n"
+        "out vec4 o_Color;\n"
+        "void main() { o_Color = vec4(1.0 - (texture(_MainTex, v_UV) * _Color).rgb, _Color.a); }\n");
     auto green = std::make_shared<Texture2D>(1, 1);
     green->SetPixels({0, 255, 0, 255});
     auto solid = Unlit(Color(1, 0.5f, 1, 1));
@@ -344,7 +347,8 @@ TEST_F(RendererTest, ParticlesAddLightWhereTheyAre) {
 TEST_F(RendererTest, ScreenshotWritesTheWindowPicture) {
     auto camera = TopCamera();
     camera->BackgroundColor = Color(1, 0.5f, 0, 1);
-    const auto file = std::filesystem::temp_directory_path() / ("tessarin-render-shot-" + std::to_string(::getpid()) + ".png");
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("tessarin-render-shot-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(file);
 
     ScreenCapture::CaptureScreenshot(file.string());
@@ -374,7 +378,8 @@ TEST_F(RendererTest, ShaderFailuresNameTheFile) {
     } catch (const AssetError& failure) {
         EXPECT_NE(std::string(failure.what()).find("NoSuchShader.vert"), std::string::npos) << failure.what();
     }
-    auto broken = Shader::FromSource("Broken", "void main() { gl_Position = vec4(0); }", "void main() { nonsense; }");
+    auto broken =
+        Shader::FromSource("Broken", "void main() { gl_Position = vec4(0); }", "void main() { nonsense; }");
     try {
         broken->Compile();
         FAIL() << "expected an AssetError";
@@ -411,11 +416,13 @@ TEST_F(RendererTest, CameraConversionsAgree) {
 
     const Ray ray = camera->ScreenPointToRay({40.0f, 90.0f});
     const glm::vec3 toWorld = world - ray.Origin;
-    EXPECT_LT(glm::length(glm::cross(ray.Direction, glm::normalize(toWorld))), 1e-4f) << "the ray passes through the point";
+    EXPECT_LT(glm::length(glm::cross(ray.Direction, glm::normalize(toWorld))), 1e-4f)
+        << "the ray passes through the point";
     EXPECT_GT(glm::dot(ray.Direction, toWorld), 0.0f);
 
     // The projection puts a viewport point where the conversions say.
-    const glm::vec4 clip = camera->ProjectionMatrix() * camera->WorldToCameraMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip =
+        camera->ProjectionMatrix() * camera->WorldToCameraMatrix() * glm::vec4(world, 1.0f);
     EXPECT_NEAR(clip.x / clip.w, 0.2f * 2 - 1, 1e-4f);
     EXPECT_NEAR(clip.y / clip.w, 0.9f * 2 - 1, 1e-4f);
 
@@ -478,11 +485,21 @@ TEST_F(RendererTest, AFrameIsDrawnOnlyWhenSomethingInItsPictureChanged) {
     };
     const Case cases[] = {
         {"nothing", [] {}, false},
-        {"an object moved", [&] { box->GetTransform().SetPosition({0.1f, 0, 0}); }, true},
-        {"a material colour", [&] { box->GetComponent<MeshRenderer>()->SharedMaterial()->SetColor(Color(0, 1, 0, 1)); }, true},
-        {"a material float", [&] { box->GetComponent<MeshRenderer>()->SharedMaterial()->SetFloat("_Glossiness", 9.0f); }, true},
+        {"an object moved",
+         [&] {
+             box->GetTransform().SetPosition({0.1f, 0, 0});
+         },
+         true},
+        {"a material colour",
+         [&] { box->GetComponent<MeshRenderer>()->SharedMaterial()->SetColor(Color(0, 1, 0, 1)); }, true},
+        {"a material float",
+         [&] { box->GetComponent<MeshRenderer>()->SharedMaterial()->SetFloat("_Glossiness", 9.0f); }, true},
         {"mesh vertices", [&] { mesh->SetVertices(mesh->Vertices()); }, true},
-        {"texture pixels", [&] { picture->SetPixels({0, 0, 255, 255}); }, true},
+        {"texture pixels",
+         [&] {
+             picture->SetPixels({0, 0, 255, 255});
+         },
+         true},
         {"a render target drawn into", [&] { bakeCamera->Render(); }, true},
         {"the light", [&] { light->Intensity = 0.5f; }, true},
         {"the camera's clear colour", [&] { camera->BackgroundColor = Color(0, 0, 0, 1); }, true},

@@ -35,7 +35,9 @@ protected:
     }
 };
 
-bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-5f)); }
+bool Near(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-5f));
+}
 
 TEST_F(GameObjectTest, ParentingKeepsWorldOrLocalPlacement) {
     auto parent = GameObject::Create("parent");
@@ -119,7 +121,8 @@ TEST_F(GameObjectTest, CloneCopiesValuesAndPointsInnerReferencesAtTheCopies) {
     auto cloneMarkerLife = cloneMarker->Owner().GetComponent<Life>();
     EXPECT_EQ(cloneMarkerLife->peer.Get(), cloneLife.Get());
     EXPECT_EQ(cloneMarkerLife->target.Get(), outside.Get()) << "outer reference stays";
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"template.create", "template.enable", "?.create", "?.enable"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"template.create", "template.enable", "?.create", "?.enable"}));
 }
 
 TEST_F(GameObjectTest, FindByTagAndFirstComponentOfType) {

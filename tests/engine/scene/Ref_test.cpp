@@ -53,8 +53,8 @@ TEST_F(RefTest, DestroyedObjectReadsAbsentThroughEveryHandle) {
     EXPECT_FALSE(copy == nullptr) << "queued destruction waits for the end of the frame";
     Frames(1);
 
-    for (bool absent : {object == nullptr, copy == nullptr, child == nullptr, marker == nullptr, asBase == nullptr,
-                        viaLookup == nullptr})
+    for (bool absent : {object == nullptr, copy == nullptr, child == nullptr, marker == nullptr,
+                        asBase == nullptr, viaLookup == nullptr})
         EXPECT_TRUE(absent);
     EXPECT_FALSE(static_cast<bool>(marker));
     EXPECT_EQ(marker.Get(), nullptr);

@@ -24,9 +24,12 @@ TEST(FontTest, InterMeasuresInFontUnitsAtItsEmSize) {
     const struct {
         char32_t left, right;
         float units;
-    } pairs[] = {{U'A', U'V', -234}, {U'T', U'o', -224}, {U'L', U'T', -261}, {U'Y', U'o', -285}, {U'a', U'v', -56},
-                 {U'o', U'o', 0},    {U'P', U'.', -96},  {U'r', U'.', -176}, {U'W', U'A', -192}};
-    for (const auto& pair : pairs) EXPECT_FLOAT_EQ(font.Kerning(pair.left, pair.right, em), pair.units) << char(pair.left) << char(pair.right);
+    } pairs[] = {{U'A', U'V', -234}, {U'T', U'o', -224}, {U'L', U'T', -261},
+                 {U'Y', U'o', -285}, {U'a', U'v', -56},  {U'o', U'o', 0},
+                 {U'P', U'.', -96},  {U'r', U'.', -176}, {U'W', U'A', -192}};
+    for (const auto& pair : pairs)
+        EXPECT_FLOAT_EQ(font.Kerning(pair.left, pair.right, em), pair.units)
+            << char(pair.left) << char(pair.right);
     EXPECT_TRUE(font.HasGlyph(U'é'));
     EXPECT_FALSE(font.HasGlyph(U'\U0001F600'));
 }
@@ -46,7 +49,9 @@ TEST(FontTest, GlyphCoverageSitsOnTheBaseline) {
         EXPECT_NEAR(bitmap.height, g.height, 1) << char(g.glyph);
         ASSERT_EQ(bitmap.pixels.size(), static_cast<std::size_t>(bitmap.width * bitmap.height));
         const long sum = std::accumulate(bitmap.pixels.begin(), bitmap.pixels.end(), 0L);
-        EXPECT_NEAR(static_cast<double>(sum), static_cast<double>(g.coverage), 0.03 * static_cast<double>(g.coverage)) << char(g.glyph);
+        EXPECT_NEAR(static_cast<double>(sum), static_cast<double>(g.coverage),
+                    0.03 * static_cast<double>(g.coverage))
+            << char(g.glyph);
     }
     EXPECT_TRUE(font.Rasterize(U' ', 32).pixels.empty());
 }

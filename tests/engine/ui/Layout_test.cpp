@@ -34,7 +34,8 @@ TEST_F(LayoutTest, ScalerFollowsWidthHeightOrBlendInLogSpace) {
     CanvasScaler scaler;
     for (const Case& c : cases) {
         scaler.MatchWidthOrHeight = c.match;
-        EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.expected, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.expected, 1e-5f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
     EXPECT_EQ(scaler.ScaleFactorFor({0, 0}), 1.0f) << "a screen with no pixels does not divide by zero";
 }
@@ -132,7 +133,8 @@ TEST_F(LayoutTest, TextAlignsWrapsAndShrinksToFit) {
     EXPECT_NEAR(right.Max().x, box.Max().x, 3.0f);
     EXPECT_LT(right.y, left.y);
     EXPECT_GE(right.y, box.y - 8.0f) << "descenders stay near the box";
-    for (const UIVertex& v : mesh.Vertices()) EXPECT_EQ(v.position, glm::round(v.position)) << "glyphs sit on whole pixels";
+    for (const UIVertex& v : mesh.Vertices())
+        EXPECT_EQ(v.position, glm::round(v.position)) << "glyphs sit on whole pixels";
 
     // Too long for one line: wrapping makes two; auto-size instead shrinks until it fits.
     text->SetText("Extra holes and mirrored tiles");
@@ -153,10 +155,14 @@ TEST_F(LayoutTest, TextAlignsWrapsAndShrinksToFit) {
 }
 
 TEST_F(LayoutTest, Utf8DecodesMultiByteAndReplacesBrokenBytes) {
-    EXPECT_EQ(DecodeUtf8("a\xC3\x97" "b"), U"a\u00D7b");
+    EXPECT_EQ(DecodeUtf8("a\xC3\x97"
+                         "b"),
+              U"a\u00D7b");
     EXPECT_EQ(DecodeUtf8("\xE2\x9C\x93"), U"\u2713");
     EXPECT_EQ(DecodeUtf8("x\xC3"), U"x\uFFFD") << "a sequence cut short";
-    EXPECT_EQ(DecodeUtf8("\xFF" "a"), U"\uFFFDa");
+    EXPECT_EQ(DecodeUtf8("\xFF"
+                         "a"),
+              U"\uFFFDa");
 }
 
 TEST_F(LayoutTest, GlyphAtlasGrowsWhenFullAndKeepsGlyphsDistinct) {

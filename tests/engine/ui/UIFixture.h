@@ -15,14 +15,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UIImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIImage.h"
 #include "support/EngineTest.h"
-#include "support/TestWindow.h"
 #include "support/InputEvents.h"
+#include "support/TestWindow.h"
 
 namespace tessarin {
 
@@ -60,7 +60,8 @@ protected:
     }
 
     // A widget with a fixed size whose bottom-left corner is at `min` of its parent (canvas units).
-    static Ref<RectTransform> Widget(const std::string& name, Component& parent, glm::vec2 min, glm::vec2 size) {
+    static Ref<RectTransform> Widget(const std::string& name, Component& parent, glm::vec2 min,
+                                     glm::vec2 size) {
         auto object = GameObject::Create(name, &parent.GetTransform());
         auto rect = object->AddComponent<RectTransform>();
         rect->AnchorMin = rect->AnchorMax = rect->Pivot = {0.0f, 0.0f};
@@ -69,7 +70,8 @@ protected:
         return rect;
     }
 
-    static Ref<UIImage> Panel(const std::string& name, Component& parent, glm::vec2 min, glm::vec2 size, const Color& color) {
+    static Ref<UIImage> Panel(const std::string& name, Component& parent, glm::vec2 min, glm::vec2 size,
+                              const Color& color) {
         auto image = Widget(name, parent, min, size)->Owner().AddComponent<UIImage>();
         image->SetColor(color);
         return image;
@@ -111,7 +113,9 @@ protected:
     }
 
     // Screen points are pixels from the bottom left; SDL's mouse y runs down from the top.
-    static void MouseEvent(Uint32 type, glm::vec2 at) { Input::HandleEvent(tessarin::MouseEvent(type, at, Window::Height())); }
+    static void MouseEvent(Uint32 type, glm::vec2 at) {
+        Input::HandleEvent(tessarin::MouseEvent(type, at, Window::Height()));
+    }
     // Press and release over two frames, as a quick tap.
     static void Click(glm::vec2 at) {
         MouseEvent(SDL_MOUSEMOTION, at);
@@ -133,7 +137,9 @@ protected:
         Key(key, SDL_KEYUP);
         Frames(1);
     }
-    static glm::vec2 CenterOf(Component& widget) { return widget.GetComponent<RectTransform>()->ScreenRect().Center(); }
+    static glm::vec2 CenterOf(Component& widget) {
+        return widget.GetComponent<RectTransform>()->ScreenRect().Center();
+    }
 };
 
 }  // namespace tessarin

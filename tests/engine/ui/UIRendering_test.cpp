@@ -27,7 +27,9 @@ protected:
 };
 
 // Coverage is read from the red channel: white text on black.
-int RedAt(const Image& picture, int x, int y) { return picture.At(x, picture.Height - 1 - y)[0]; }
+int RedAt(const Image& picture, int x, int y) {
+    return picture.At(x, picture.Height - 1 - y)[0];
+}
 
 TEST_F(UIRenderingTest, WidgetsDrawOverTheSceneWithGroupAlphaAndRoundedCorners) {
     auto canvas = MakeCanvas();
@@ -65,12 +67,15 @@ TEST_F(UIRenderingTest, TextIsBakedAtItsScreenSizeSoStemsStaySharp) {
         label->SetText("I");
         Frames(1);
         const auto picture = ScreenCapture::ReadScreen();
-        const int y = picture.Height / 2, x0 = picture.Width / 2 - 40 * scale, x1 = picture.Width / 2 + 40 * scale;
+        const int y = picture.Height / 2, x0 = picture.Width / 2 - 40 * scale,
+                  x1 = picture.Width / 2 + 40 * scale;
         int full = 0, partial = 0;
         for (int x = x0; x < x1; ++x) {
             const int red = RedAt(picture, x, y);
-            if (red >= 250) ++full;
-            else if (red > 5) ++partial;
+            if (red >= 250)
+                ++full;
+            else if (red > 5)
+                ++partial;
         }
         EXPECT_LE(partial, 2) << "at " << scale << "x an edge spans at most one pixel on each side";
         EXPECT_NEAR(full, 7 * scale, 2 * scale) << "the stem is as wide as the font says at this size";
@@ -80,7 +85,8 @@ TEST_F(UIRenderingTest, TextIsBakedAtItsScreenSizeSoStemsStaySharp) {
 TEST_F(UIRenderingTest, TextAndPlainImagesShareOneDrawCall) {
     auto canvas = MakeCanvas();
     for (int i = 0; i < 20; ++i) {
-        auto button = MakeButton("b" + std::to_string(i), *canvas, {10.0f + 30.0f * static_cast<float>(i), 10}, {28, 40});
+        auto button = MakeButton("b" + std::to_string(i), *canvas,
+                                 {10.0f + 30.0f * static_cast<float>(i), 10}, {28, 40});
         auto label = Widget("label", *button, {0, 0}, {28, 40})->Owner().AddComponent<Text>();
         label->SetText(std::to_string(i));
         label->FontSize = 14;

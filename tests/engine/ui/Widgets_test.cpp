@@ -98,7 +98,8 @@ TEST_F(WidgetsTest, ButtonTintFollowsItsStateAndFadesInRealTime) {
     EXPECT_EQ(tint(), colors.PressedColor);
     MouseEvent(SDL_MOUSEBUTTONUP, CenterOf(*button));
     Frames(1);
-    EXPECT_EQ(EventSystem::CurrentSelectedGameObject(), &button->Owner()) << "a pressed button becomes the selected widget";
+    EXPECT_EQ(EventSystem::CurrentSelectedGameObject(), &button->Owner())
+        << "a pressed button becomes the selected widget";
     EXPECT_EQ(tint(), colors.SelectedColor);
     button->Interactable = false;
     Frames(1);
@@ -116,10 +117,12 @@ TEST_F(WidgetsTest, ButtonTintFollowsItsStateAndFadesInRealTime) {
     EXPECT_GT(start.r, 0.99f);
     EXPECT_LT(start.r, 1.1f) << "the fade toward the doubled normal colour has just begun";
     Frames(30);
-    EXPECT_NEAR(other->TargetGraphic->Tint().r, 1.0f, 1e-5f) << "half of 0.5 s: half way from 1 (old) to 1 (new)";
+    EXPECT_NEAR(other->TargetGraphic->Tint().r, 1.0f, 1e-5f)
+        << "half of 0.5 s: half way from 1 (old) to 1 (new)";
     otherColors.NormalColor = {0.1f, 0.1f, 0.1f, 1};
     Frames(15);
-    EXPECT_NEAR(other->TargetGraphic->Tint().r, 0.6f, 0.02f) << "a quarter second into a half-second fade from 1 to 0.2";
+    EXPECT_NEAR(other->TargetGraphic->Tint().r, 0.6f, 0.02f)
+        << "a quarter second into a half-second fade from 1 to 0.2";
     Frames(20);
     EXPECT_NEAR(other->TargetGraphic->Tint().r, 0.2f, 1e-5f);
     Time::SetTimeScale(1.0f);
@@ -249,7 +252,8 @@ TEST_F(WidgetsTest, ClonedWidgetsUseTheirOwnParts) {
     EXPECT_FALSE(secondToggle->IsOn());
     EXPECT_TRUE(firstToggle->Checkmark->Enabled());
     EXPECT_FALSE(secondToggle->Checkmark->Enabled());
-    EXPECT_EQ(&firstToggle->Checkmark->Owner().GetTransform().Parent()->Owner(), first.Get()) << "the clone's own checkmark";
+    EXPECT_EQ(&firstToggle->Checkmark->Owner().GetTransform().Parent()->Owner(), first.Get())
+        << "the clone's own checkmark";
     EXPECT_EQ(firstToggle->TargetGraphic.Get(), first->GetComponent<UIImage>().Get());
 }
 

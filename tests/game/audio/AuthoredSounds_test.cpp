@@ -31,7 +31,8 @@ protected:
     static double PeakOf(const AudioClip& clip, int from, int to) {
         double peak = 0;
         for (int i = std::max(from, 0); i < std::min(to, clip.Samples()); ++i)
-            peak = std::max(peak, std::fabs(clip.Data()[static_cast<std::size_t>(i * clip.Channels())] / 32768.0));
+            peak = std::max(peak,
+                            std::fabs(clip.Data()[static_cast<std::size_t>(i * clip.Channels())] / 32768.0));
         return peak;
     }
 };
@@ -42,12 +43,21 @@ TEST_F(AuthoredSoundsTest, EveryEffectIsHeardAndEndsQuietly) {
         float minSeconds, maxSeconds;
     };
     const Expect sounds[] = {
-        {"SplashScreen", 1.0f, 3.0f},   {"MenuScreen", 0.4f, 2.0f},    {"LevelStart", 0.4f, 2.0f},
-        {"ButtonClick", 0.02f, 0.2f},   {"TileFlip", 0.1f, 0.6f},      {"TileRotate", 0.15f, 0.6f},
-        {"TileMatchSuccess", 0.3f, 1.5f}, {"TileMatchFail", 0.2f, 1.0f}, {"TileDrop", 0.1f, 0.6f},
-        {"LevelCompleted", 1.0f, 3.5f}, {"GameOver", 1.0f, 3.5f},
+        {"SplashScreen", 1.0f, 3.0f},
+        {"MenuScreen", 0.4f, 2.0f},
+        {"LevelStart", 0.4f, 2.0f},
+        {"ButtonClick", 0.02f, 0.2f},
+        {"TileFlip", 0.1f, 0.6f},
+        {"TileRotate", 0.15f, 0.6f},
+        {"TileMatchSuccess", 0.3f, 1.5f},
+        {"TileMatchFail", 0.2f, 1.0f},
+        {"TileDrop", 0.1f, 0.6f},
+        {"LevelCompleted", 1.0f, 3.5f},
+        {"GameOver", 1.0f, 3.5f},
         // Ticks must be over before the next second; the last one is cut when time is up.
-        {"TimeLow", 0.05f, 0.5f},       {"TimeCritical", 0.05f, 0.5f}, {"TimeUp", 0.3f, 1.0f},
+        {"TimeLow", 0.05f, 0.5f},
+        {"TimeCritical", 0.05f, 0.5f},
+        {"TimeUp", 0.3f, 1.0f},
     };
     for (const auto& s : sounds) {
         SCOPED_TRACE(s.name);
@@ -57,7 +67,8 @@ TEST_F(AuthoredSoundsTest, EveryEffectIsHeardAndEndsQuietly) {
         EXPECT_GE(clip->Length(), s.minSeconds);
         EXPECT_LE(clip->Length(), s.maxSeconds);
         EXPECT_GT(PeakOf(*clip, 0, clip->Samples()), 0.3) << "loud enough to be heard";
-        EXPECT_LT(PeakOf(*clip, clip->Samples() - clip->Frequency() / 200, clip->Samples()), 0.02) << "no click at the end";
+        EXPECT_LT(PeakOf(*clip, clip->Samples() - clip->Frequency() / 200, clip->Samples()), 0.02)
+            << "no click at the end";
     }
     EXPECT_TRUE(Log::Errors().empty());
 }
@@ -72,7 +83,8 @@ TEST_F(AuthoredSoundsTest, TheMusicLastsOverAMinuteAndLoopsWithoutAClick) {
     std::vector<int> steps;
     const auto& d = music->Data();
     for (std::size_t i = 2; i < d.size(); i += 2) steps.push_back(std::abs(d[i] - d[i - 2]));
-    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 999 / 1000), steps.end());
+    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 999 / 1000),
+                     steps.end());
     const int usual = steps[steps.size() * 999 / 1000];
 
     // Play across the loop point through a looping source.
@@ -87,7 +99,8 @@ TEST_F(AuthoredSoundsTest, TheMusicLastsOverAMinuteAndLoopsWithoutAClick) {
     Render(lead);
     const auto across = Render(4800);
     float biggest = 0.0f;
-    for (std::size_t i = 1; i < across.size(); ++i) biggest = std::max(biggest, std::fabs(across[i] - across[i - 1]));
+    for (std::size_t i = 1; i < across.size(); ++i)
+        biggest = std::max(biggest, std::fabs(across[i] - across[i - 1]));
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_LT(source->TimeSamples(), 4800) << "it wrapped";
     // Mono output: the two channels' steps add up at most.

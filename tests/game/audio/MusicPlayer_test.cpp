@@ -39,7 +39,9 @@ protected:
         object->SetActive(true);
         return player;
     }
-    static Ref<AudioSource> SourceOf(const Ref<MusicPlayer>& player) { return player->GetComponent<AudioSource>(); }
+    static Ref<AudioSource> SourceOf(const Ref<MusicPlayer>& player) {
+        return player->GetComponent<AudioSource>();
+    }
     std::shared_ptr<const AudioClip> _track;
 };
 

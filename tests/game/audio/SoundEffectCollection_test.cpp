@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
@@ -20,10 +20,10 @@ namespace tessarin {
 namespace {
 
 constexpr SoundEffectType kAllKinds[] = {
-    SoundEffectType::SplashScreen,   SoundEffectType::MenuScreen,       SoundEffectType::LevelStart,
-    SoundEffectType::ButtonClick,    SoundEffectType::TileFlip,         SoundEffectType::TileRotate,
-    SoundEffectType::TileMatchSuccess, SoundEffectType::TileMatchFail,  SoundEffectType::TileDrop,
-    SoundEffectType::LevelCompleted, SoundEffectType::GameOver,
+    SoundEffectType::SplashScreen,     SoundEffectType::MenuScreen,    SoundEffectType::LevelStart,
+    SoundEffectType::ButtonClick,      SoundEffectType::TileFlip,      SoundEffectType::TileRotate,
+    SoundEffectType::TileMatchSuccess, SoundEffectType::TileMatchFail, SoundEffectType::TileDrop,
+    SoundEffectType::LevelCompleted,   SoundEffectType::GameOver,
 };
 
 class SoundEffectCollectionTest : public AudioLoopbackTest {
@@ -88,11 +88,14 @@ TEST_F(SoundEffectCollectionTest, TheGameCollectionPlaysEveryKindWithItsOwnClip)
 }
 
 TEST_F(SoundEffectCollectionTest, BadClipFilesAndMissingKindsAreReportedAndTheRestPlays) {
-    const auto root = std::filesystem::temp_directory_path() / ("tessarin-collection-" + std::to_string(::getpid()));
+    const auto root =
+        std::filesystem::temp_directory_path() / ("tessarin-collection-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Tessarin" / "Audio");
     std::filesystem::create_directories(root / "sounds");
-    std::filesystem::copy_file(Assets::Root() / "sounds" / "ButtonClick.ogg", root / "sounds" / "ButtonClick.ogg");
-    std::filesystem::copy_file(Assets::Root() / "Tessarin" / "Audio" / "Mixer.json", root / "Tessarin" / "Audio" / "Mixer.json");
+    std::filesystem::copy_file(Assets::Root() / "sounds" / "ButtonClick.ogg",
+                               root / "sounds" / "ButtonClick.ogg");
+    std::filesystem::copy_file(Assets::Root() / "Tessarin" / "Audio" / "Mixer.json",
+                               root / "Tessarin" / "Audio" / "Mixer.json");
     std::ofstream(root / "sounds" / "Garbage.wav") << "not a sound";
     nlohmann::json record = {{"mixer", "Tessarin/Audio/Mixer"}};
     for (const char* field : {"_splashScreen", "_menuScreen", "_levelStart", "_tileFlip", "_tileRotate",
@@ -147,7 +150,8 @@ TEST_F(SoundEffectCollectionTest, ATriggerPlaysOnCreationWhenAskedAndOnEveryPlay
     ASSERT_NE(PlayingSource(), nullptr);
     EXPECT_EQ(PlayingSource()->Clip(), collection->_buttonClick->Clip());
 
-    auto quiet = GameObject::Create("Quiet")->AddComponent<SoundEffectTrigger>(collection, SoundEffectType::TileDrop);
+    auto quiet =
+        GameObject::Create("Quiet")->AddComponent<SoundEffectTrigger>(collection, SoundEffectType::TileDrop);
     Silence();
     EXPECT_EQ(PlayingSource(), nullptr) << "no play on creation unless asked";
     auto empty = GameObject::Create("Empty")->AddComponent<SoundEffectTrigger>();

@@ -64,9 +64,11 @@ TEST_F(SoundEffectsTest, ThreeSoundsInOneFrameMakeThreePlayersThatAreReusedLastR
     const auto samples = Samples();
     ASSERT_EQ(samples.size(), 3u);
     EXPECT_EQ(Playing().size(), 3u);
-    EXPECT_EQ(samples[0]->GetTransform().Position(), glm::vec3(1, 0, 0)) << "a player stands where its sound is";
+    EXPECT_EQ(samples[0]->GetTransform().Position(), glm::vec3(1, 0, 0))
+        << "a player stands where its sound is";
     for (GameObject* sample : samples)
-        EXPECT_EQ(sample->GetScene(), &SceneManager::DontDestroyOnLoadScene()) << "players survive scene loads";
+        EXPECT_EQ(sample->GetScene(), &SceneManager::DontDestroyOnLoadScene())
+            << "players survive scene loads";
 
     PlayUntilSilent();
     for (GameObject* sample : samples) {
@@ -144,8 +146,9 @@ TEST_F(SoundEffectsTest, PitchIsDrawnFromTheSharedSourceWithinItsRange) {
         EXPECT_GE(pitch, 0.9f);
         EXPECT_LE(pitch, 1.1f);
     }
-    EXPECT_GT(*std::max_element(pitches.begin(), pitches.end()) - *std::min_element(pitches.begin(), pitches.end()),
-              0.05f);
+    EXPECT_GT(
+        *std::max_element(pitches.begin(), pitches.end()) - *std::min_element(pitches.begin(), pitches.end()),
+        0.05f);
 }
 
 TEST_F(SoundEffectsTest, ADescriptionWithoutAClipReturnsItsPlayerAtTheNextFrame) {

@@ -17,12 +17,14 @@ namespace tessarin {
 namespace {
 
 struct Tick {
-    int second;         // the whole second shown when it started
-    std::string clip;   // which clip
-    double hertz;       // what was heard
+    int second;        // the whole second shown when it started
+    std::string clip;  // which clip
+    double hertz;      // what was heard
     friend bool operator==(const Tick& a, const Tick& b) { return a.second == b.second && a.clip == b.clip; }
 };
-std::ostream& operator<<(std::ostream& out, const Tick& t) { return out << t.second << ":" << t.clip; }
+std::ostream& operator<<(std::ostream& out, const Tick& t) {
+    return out << t.second << ":" << t.clip;
+}
 
 class TimerSoundTest : public AudioLoopbackTest {
 protected:
@@ -61,8 +63,8 @@ protected:
             const bool started = _source->IsPlaying() && _source->TimeSamples() == 0;
             const auto audio = Render(kFramesPerStep);
             if (started)
-                ticks.push_back({static_cast<int>(std::ceil(GameManager::GameTimer())), _source->Clip()->Name(),
-                                 Frequency(audio, 0, audio.size())});
+                ticks.push_back({static_cast<int>(std::ceil(GameManager::GameTimer())),
+                                 _source->Clip()->Name(), Frequency(audio, 0, audio.size())});
             if (!running) break;
         }
         return ticks;
@@ -75,10 +77,9 @@ TEST_F(TimerSoundTest, TicksTheLastTenSecondsWithTheirThreeClips) {
     EXPECT_FALSE(_source->Loop());
     EXPECT_FALSE(_source->PlayOnAwake());
     const auto ticks = RunLevel(13.0f);
-    const std::vector<Tick> expected = {{10, "low", 0},     {9, "low", 0},      {8, "low", 0},
-                                        {7, "low", 0},      {6, "low", 0},      {5, "critical", 0},
-                                        {4, "critical", 0}, {3, "critical", 0}, {2, "critical", 0},
-                                        {1, "up", 0}};
+    const std::vector<Tick> expected = {
+        {10, "low", 0},     {9, "low", 0},      {8, "low", 0},      {7, "low", 0},      {6, "low", 0},
+        {5, "critical", 0}, {4, "critical", 0}, {3, "critical", 0}, {2, "critical", 0}, {1, "up", 0}};
     EXPECT_EQ(ticks, expected);
     for (const auto& tick : ticks) {
         const double hertz = tick.clip == "low" ? 600 : tick.clip == "critical" ? 1200 : 2400;

@@ -2,8 +2,8 @@
 // engine keeps, drawn over the level, and hidden again.
 #include <SDL.h>
 
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "engine/render/Renderer.h"

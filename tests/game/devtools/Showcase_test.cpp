@@ -36,8 +36,10 @@ TEST_F(ShowcaseTest, BuildsTheGamesTilesWithEverySparkleOnItsOwnTile) {
         for (const auto& particle : system->Particles()) {
             ++particles;
             // Tiles are 1.21 across; a sparkle drifts a little from its gem.
-            EXPECT_LT(std::abs(particle.Position.x - centre.x), 0.8f) << system->Owner().GetTransform().Parent()->Owner().Name();
-            EXPECT_LT(std::abs(particle.Position.z - centre.z), 0.8f) << system->Owner().GetTransform().Parent()->Owner().Name();
+            EXPECT_LT(std::abs(particle.Position.x - centre.x), 0.8f)
+                << system->Owner().GetTransform().Parent()->Owner().Name();
+            EXPECT_LT(std::abs(particle.Position.z - centre.z), 0.8f)
+                << system->Owner().GetTransform().Parent()->Owner().Name();
         }
     }
     EXPECT_GT(particles, 0u) << "warmed up before the first picture";

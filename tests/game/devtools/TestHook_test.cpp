@@ -1,7 +1,7 @@
 // What the test hook lists and the automatic player may click: only widgets a
 // click would reach, in the real scenes with their overlays open.
-#include "game/devtools/ClickTarget.h"
 #include "game/devtools/TestHook.h"
+#include "game/devtools/ClickTarget.h"
 #include "tests/game/scenes/GameScenes.h"
 
 namespace tessarin {
@@ -43,7 +43,9 @@ TEST_F(TestHookTest, ListsOnlyWhatAClickWouldReachPastTheOverlays) {
     Frames(30);
     picture = TestHook::Describe();
     EXPECT_TRUE(Lists(picture, std::string("button ") + widget::kResumeButton)) << picture;
-    EXPECT_FALSE(Lists(picture, std::string("button ") + widget::kPauseButton)) << "the pause screen covers the top bar\n" << picture;
+    EXPECT_FALSE(Lists(picture, std::string("button ") + widget::kPauseButton))
+        << "the pause screen covers the top bar\n"
+        << picture;
 }
 
 }  // namespace

@@ -18,8 +18,8 @@
 #include "game/gameboard/Hotspot.h"
 #include "game/gameboard/HotspotVisualizer.h"
 #include "support/BoardScene.h"
-#include "support/TestWindow.h"
 #include "support/InputEvents.h"
+#include "support/TestWindow.h"
 
 namespace tessarin {
 namespace {
@@ -69,7 +69,8 @@ protected:
     // Presses at `from`, moves there in steps, releases at `to`.
     void MouseDrag(glm::vec2 from, glm::vec2 to) {
         Send(Mouse(SDL_MOUSEBUTTONDOWN, from));
-        for (int step = 1; step <= 6; ++step) Send(Mouse(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(step) / 6.0f)));
+        for (int step = 1; step <= 6; ++step)
+            Send(Mouse(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(step) / 6.0f)));
         Send(Mouse(SDL_MOUSEBUTTONUP, to));
     }
     void TouchDrag(glm::vec2 from, glm::vec2 to) {
@@ -113,7 +114,8 @@ TEST_F(InteractionTest, DraggingEveryTileOntoItsGameTileSnapsItAndCompletesTheLe
         EXPECT_TRUE(game->IsMatched);
         EXPECT_EQ(player->MatchedTile.Get(), game.Get());
         EXPECT_EQ(game->MatchedTile.Get(), player.Get());
-        EXPECT_TRUE(Near(player->GetTransform().Position(), game->GetTransform().Position() + glm::vec3(0, 0.08f, 0)))
+        EXPECT_TRUE(
+            Near(player->GetTransform().Position(), game->GetTransform().Position() + glm::vec3(0, 0.08f, 0)))
             << "exactly the matched offset above the hit collider";
     }
     EXPECT_EQ(completed, 1);
@@ -146,7 +148,8 @@ TEST_F(InteractionTest, FailedDropsGoBackToTheSlot) {
     MouseDrag(ScreenOf(slot), ScreenOf(taken->GetTransform().Position()));
     EXPECT_TRUE(Near(player.GetTransform().Position(), slot));
     EXPECT_EQ(taken->MatchedTile.Get(), &other);
-    EXPECT_EQ(drops, (std::vector<std::pair<bool, bool>>{{false, false}, {false, true}, {true, true}, {false, true}}));
+    EXPECT_EQ(drops, (std::vector<std::pair<bool, bool>>{
+                         {false, false}, {false, true}, {true, true}, {false, true}}));
 }
 
 TEST_F(InteractionTest, DraggingAMatchedTileAwayAndDroppingItOnNothingFreesBoth) {
@@ -207,7 +210,8 @@ TEST_F(InteractionTest, CornersTurnEdgesMirrorAndMatchedTilesIgnoreTaps) {
     Tap(AreaOf(player, "Rotate Top Left"));
     Tap(AreaOf(player, "Center Drag"));
     EXPECT_EQ(turns, 2) << "a matched tile ignores taps";
-    EXPECT_TRUE(std::isinf(corner->Owner().GetComponent<HotspotVisualizer>()->Timer())) << "no blink on an edge of a matched tile";
+    EXPECT_TRUE(std::isinf(corner->Owner().GetComponent<HotspotVisualizer>()->Timer()))
+        << "no blink on an edge of a matched tile";
     EXPECT_LE(centre->Owner().GetComponent<HotspotVisualizer>()->Timer(), 1.0f) << "the centre still blinks";
 }
 
@@ -246,14 +250,16 @@ TEST_F(InteractionTest, LeavingTheWindowCancellingATouchAndTwoFingersNeverStrand
     Send(Finger(SDL_FINGERUP, 2, ScreenOf(slotA) + glm::vec2(60, 0)));
     Frames(2);
     EXPECT_TRUE(inSlotOrMatched(a, slotA)) << "two fingers on one tile";
-    for (auto& tile : board->PlayerTiles()) EXPECT_FALSE(tile->Owner().GetComponentInChildren<Draggable>()->IsDragging());
+    for (auto& tile : board->PlayerTiles())
+        EXPECT_FALSE(tile->Owner().GetComponentInChildren<Draggable>()->IsDragging());
 }
 
 TEST(HotspotTest, EqualTravelIsVerticalAndShortDragsRaiseNothing) {
     struct Case {
         glm::vec2 travel;
         const char* expected;
-    } cases[] = {{{20, 20}, "up"}, {{-20, -20}, "down"}, {{21, 20}, "right"}, {{-21, 5}, "left"}, {{8, -9}, ""}};
+    } cases[] = {
+        {{20, 20}, "up"}, {{-20, -20}, "down"}, {{21, 20}, "right"}, {{-21, 5}, "left"}, {{8, -9}, ""}};
     GameManagerTestAccess::SetState(GameState::InProgress);  // areas answer only while a level is in play
     for (const auto& c : cases) {
         FrameLoop::Reset();
@@ -278,7 +284,10 @@ TEST_F(InteractionTest, BlinkRunsOnGameTimeAndEndsOnTheGradientAtOne) {
     RulesOff();
     StartLevel();
     PlayerTile& player = *board->PlayerTiles()[0];
-    auto visualizer = player.GetTransform().Find("Physics/Colliders/Center Drag")->Owner().GetComponent<HotspotVisualizer>();
+    auto visualizer = player.GetTransform()
+                          .Find("Physics/Colliders/Center Drag")
+                          ->Owner()
+                          .GetComponent<HotspotVisualizer>();
     Send(Mouse(SDL_MOUSEBUTTONDOWN, AreaOf(player, "Center Drag")));
     Send(Mouse(SDL_MOUSEBUTTONUP, AreaOf(player, "Center Drag")));
     EXPECT_LT(visualizer->Timer(), 1.0f);
@@ -315,7 +324,8 @@ TEST_F(InteractionTest, PlayerTileTreeFollowsTheRulePreferences) {
     EXPECT_EQ(graphics.LocalScale(), glm::vec3(1, 0.5f, 1));
     EXPECT_EQ(names(graphics), (std::vector<std::string>{"Frame", "Player Tile Nodes"}));
     EXPECT_EQ(names(*graphics.Find("Frame")), (std::vector<std::string>{"Top", "Bottom", "Wall"}));
-    EXPECT_EQ(names(*graphics.Find("Player Tile Nodes")), (std::vector<std::string>{"Node Top", "Node Wall"}));
+    EXPECT_EQ(names(*graphics.Find("Player Tile Nodes")),
+              (std::vector<std::string>{"Node Top", "Node Wall"}));
     Transform& colliders = *bare->GetTransform().Find("Physics/Colliders");
     EXPECT_EQ(bare->GetTransform().Find("Physics")->LocalPosition(), glm::vec3(0, 0.042f, 0));
     ASSERT_EQ(names(colliders), std::vector<std::string>{"Center Drag"});
@@ -323,17 +333,19 @@ TEST_F(InteractionTest, PlayerTileTreeFollowsTheRulePreferences) {
     EXPECT_FLOAT_EQ(centre->Size.x, 1.21f);
     EXPECT_FLOAT_EQ(centre->Size.z, 1.21f);
     EXPECT_FLOAT_EQ(centre->Size.y, 0.1f);
-    const auto cover = graphics.Find("Player Tile Nodes/Node Top")->Owner().GetComponent<MeshFilter>()->GetMesh();
+    const auto cover =
+        graphics.Find("Player Tile Nodes/Node Top")->Owner().GetComponent<MeshFilter>()->GetMesh();
     EXPECT_NEAR(cover->GetBounds().Center.x, -0.25f, 1e-4f) << "the one cover sits over cell (0, 0)";
     EXPECT_NEAR(cover->GetBounds().Center.z, -0.25f, 1e-4f);
 
     auto flipOnly = build(true, false);
-    EXPECT_EQ(names(*flipOnly->GetTransform().Find("Physics/Colliders")),
-              (std::vector<std::string>{"Center Drag", "Flip Bottom", "Flip Top", "Flip Left", "Flip Right"}));
+    EXPECT_EQ(
+        names(*flipOnly->GetTransform().Find("Physics/Colliders")),
+        (std::vector<std::string>{"Center Drag", "Flip Bottom", "Flip Top", "Flip Left", "Flip Right"}));
     auto rotateOnly = build(false, true);
     EXPECT_EQ(names(*rotateOnly->GetTransform().Find("Physics/Colliders")),
-              (std::vector<std::string>{"Center Drag", "Rotate Top Left", "Rotate Bottom Left", "Rotate Top Right",
-                                        "Rotate Bottom Right"}));
+              (std::vector<std::string>{"Center Drag", "Rotate Top Left", "Rotate Bottom Left",
+                                        "Rotate Top Right", "Rotate Bottom Right"}));
     auto both = build(true, true);
     Transform& all = *both->GetTransform().Find("Physics/Colliders");
     EXPECT_EQ(all.ChildCount(), 9u);

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "game/gameboard/TilePlanner.h"
 #include "game/gameboard/Hotspot.h"
+#include "game/gameboard/TilePlanner.h"
 #include "support/BoardScene.h"
 
 namespace tessarin {
@@ -38,9 +38,9 @@ TEST_F(TilePlannerTest, TapsUndoTurnsAndMirrorsWithTheAreasOffered) {
         std::optional<std::size_t> taps;
     } cases[] = {
         {gems, {}, 0},
-        {turned, all, 1},                  // one counter-clockwise turn
-        {turned, {Tap::Clockwise}, 3},     // or three the other way
-        {turned, {}, std::nullopt},        // no areas: as it lies or never
+        {turned, all, 1},               // one counter-clockwise turn
+        {turned, {Tap::Clockwise}, 3},  // or three the other way
+        {turned, {}, std::nullopt},     // no areas: as it lies or never
         {mirrored, all, 1},
         {mirrored, {Tap::Clockwise}, std::nullopt},  // turns alone never mirror this shape
     };

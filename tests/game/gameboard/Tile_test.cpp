@@ -27,7 +27,9 @@ protected:
     std::shared_ptr<const TileVariant> variant = Assets::Load<TileVariant>("Tessarin/TileVariants/Amber");
 };
 
-bool Near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-5f)); }
+bool Near(glm::vec3 a, glm::vec3 b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-5f));
+}
 
 TEST_F(TileTest, TurnsAndMirrorsMovePatternAndGraphicsTogether) {
     auto tile = NewPlayerTile();
@@ -40,7 +42,8 @@ TEST_F(TileTest, TurnsAndMirrorsMovePatternAndGraphicsTogether) {
 
     tile->Rotate(Tile::RotationDirection::Clockwise, true);
     EXPECT_EQ(rotations, 1);
-    EXPECT_TRUE(Near(graphics.Rotation() * glm::vec3(1, 0, 0), {0, 0, -1})) << "+x turns toward -z: clockwise from above";
+    EXPECT_TRUE(Near(graphics.Rotation() * glm::vec3(1, 0, 0), {0, 0, -1}))
+        << "+x turns toward -z: clockwise from above";
     Matrix turned = pattern.Clone();
     turned.RotateRight();
     EXPECT_TRUE(tile->NodeMatrix().IsValuesMatch(turned.Values()));
@@ -54,12 +57,14 @@ TEST_F(TileTest, TurnsAndMirrorsMovePatternAndGraphicsTogether) {
     EXPECT_TRUE(tile->NodeMatrix().IsValuesMatch(pattern.Values()));
 
     tile->Flip(Tile::FlipDirection::Horizontally, false);
-    EXPECT_TRUE(Near(graphics.Rotation() * glm::vec3(1, 0, 0), {-1, 0, 0})) << "half turn about forward mirrors x";
+    EXPECT_TRUE(Near(graphics.Rotation() * glm::vec3(1, 0, 0), {-1, 0, 0}))
+        << "half turn about forward mirrors x";
     EXPECT_TRUE(Near(graphics.Rotation() * glm::vec3(0, 0, 1), {0, 0, 1}));
     tile->Flip(Tile::FlipDirection::Horizontally, false);
     EXPECT_TRUE(tile->NodeMatrix().IsValuesMatch(pattern.Values()));
     tile->Flip(Tile::FlipDirection::Vertically, false);
-    EXPECT_TRUE(Near(graphics.Rotation() * glm::vec3(0, 0, 1), {0, 0, -1})) << "half turn about right mirrors z";
+    EXPECT_TRUE(Near(graphics.Rotation() * glm::vec3(0, 0, 1), {0, 0, -1}))
+        << "half turn about right mirrors z";
 }
 
 TEST_F(TileTest, WithoutGraphicsOnlyThePatternChanges) {
@@ -128,7 +133,8 @@ TEST_F(TileTest, GenerateReusesItsVariantAndFailsWithNone) {
     EXPECT_EQ(tile->GetTransform().ChildCount(), 2u);
     EXPECT_EQ(tile->GraphicsTransform()->Name(), "Graphics");
     EXPECT_EQ(tile->PhysicsTransform()->Name(), "Physics");
-    EXPECT_EQ(tile->GraphicsTransform()->Layer(), LayerMask::NameToLayer("PlayerTile")) << "layer set below the tile";
+    EXPECT_EQ(tile->GraphicsTransform()->Layer(), LayerMask::NameToLayer("PlayerTile"))
+        << "layer set below the tile";
 }
 
 }  // namespace

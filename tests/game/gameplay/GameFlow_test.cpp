@@ -37,7 +37,8 @@ protected:
         manager->OnGameOver.Add([this] { ++gameOvers; });
         manager->OnLevelStarted.Add([this] {
             ++levelsStarted;
-            EXPECT_NE(GameManager::CurrentGameState(), GameState::InProgress) << "listeners still see the previous state";
+            EXPECT_NE(GameManager::CurrentGameState(), GameState::InProgress)
+                << "listeners still see the previous state";
         });
     }
 };
@@ -70,12 +71,14 @@ TEST_F(GameFlowTest, FirstLevelBuildsFivePairedTilesAndHoles) {
         EXPECT_EQ(player->ConnectedHole->TileTransform.Get(), &player->Owner());
         EXPECT_EQ(player->ConnectedHole->GetTransform().Position(), player->GetTransform().Position())
             << "each hole sits under its tile, after the shuffle too";
-        EXPECT_TRUE(player->MatchesWith(*game) || player->Owner().Layer() == LayerMask::NameToLayer("PlayerTile"));
+        EXPECT_TRUE(player->MatchesWith(*game) ||
+                    player->Owner().Layer() == LayerMask::NameToLayer("PlayerTile"));
         playerXs.push_back(player->GetTransform().LocalPosition().x);
         EXPECT_TRUE(game->GraphicsTransform() && game->PhysicsTransform());
     }
     std::sort(playerXs.begin(), playerXs.end());
-    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(playerXs[static_cast<std::size_t>(i)], offsets[i]) << "the shuffle only trades slots";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(playerXs[static_cast<std::size_t>(i)], offsets[i]) << "the shuffle only trades slots";
 
     // Visual sets: game tiles 0, 2, 4 share one and 1, 3 another; player tiles 0 and 3, 1 and 4, and 2.
     auto variant = [](const auto& tile) { return tile->Variant().get(); };

@@ -24,7 +24,8 @@ protected:
         Preferences::Open(dir);
         GameObject::Create("Progress Manager")->AddComponent<ProgressManager>();
         record = std::make_shared<DifficultyLevel>();
-        record->Nodes = AnimationCurve::Linear(1, 2, 7, 5);  // 2 at level 1, 2.5 at level 2, ..., 5 at level 7
+        record->Nodes =
+            AnimationCurve::Linear(1, 2, 7, 5);  // 2 at level 1, 2.5 at level 2, ..., 5 at level 7
         record->Time = AnimationCurve::Linear(1, 60, 11, 30);
         record->HoleExtraTime = AnimationCurve::Linear(2, 4, 5, 10);
         record->BonusTime = 5;
@@ -70,7 +71,8 @@ TEST_F(ProgressManagerTest, StruckOutOnlyAboveTheAllowedStrikes) {
     for (const auto& c : cases) {
         record->Strikes = c.allowed;
         ProgressManager::SetStrikes(c.strikes);
-        EXPECT_EQ(ProgressManager::StruckOut(), c.out) << c.allowed << " allowed, " << c.strikes << " strikes";
+        EXPECT_EQ(ProgressManager::StruckOut(), c.out)
+            << c.allowed << " allowed, " << c.strikes << " strikes";
     }
 }
 
@@ -83,7 +85,8 @@ TEST_F(ProgressManagerTest, StreakThresholdForTenOneAndZero) {
     for (const auto& c : cases) {
         record->WinStreakBonusThreshold = c.threshold;
         ProgressManager::SetCurrentLevel(c.level);
-        EXPECT_EQ(ProgressManager::IsCurrentLevelStreakThreshold(), c.forgives) << c.threshold << " at " << c.level;
+        EXPECT_EQ(ProgressManager::IsCurrentLevelStreakThreshold(), c.forgives)
+            << c.threshold << " at " << c.level;
     }
 }
 

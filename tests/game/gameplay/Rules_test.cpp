@@ -9,7 +9,9 @@
 namespace tessarin {
 namespace {
 
-int Closed(const Matrix& m) { return static_cast<int>(std::count(m.Values().begin(), m.Values().end(), 0)); }
+int Closed(const Matrix& m) {
+    return static_cast<int>(std::count(m.Values().begin(), m.Values().end(), 0));
+}
 
 Matrix Rows(int n, std::initializer_list<int> cells) {
     Matrix m(n, n);
@@ -45,7 +47,8 @@ TEST_F(RulesTest, ShuffleAlwaysMovesAndNeverLeavesAnEqualCopyUnderItsTwin) {
             for (auto& game : games) {
                 if (game->GetTransform().Position().x != position.x) continue;
                 if (players[i]->NodeMatrix().IsValuesMatch(game->NodeMatrix().Values())) {
-                    ASSERT_TRUE(SymmetricUnderBothMirrors(game->NodeMatrix())) << "level " << level << " tile " << i;
+                    ASSERT_TRUE(SymmetricUnderBothMirrors(game->NodeMatrix()))
+                        << "level " << level << " tile " << i;
                 }
             }
         }
@@ -63,7 +66,8 @@ TEST_F(RulesTest, WithoutTheFlipRuleTheShuffleNeverMirrorsATile) {
         // Every player tile is still an exact copy of some game tile, so every level can be won.
         for (auto& player : board->PlayerTiles()) {
             bool copy = false;
-            for (auto& game : board->GameTiles()) copy |= player->NodeMatrix().IsValuesMatch(game->NodeMatrix().Values());
+            for (auto& game : board->GameTiles())
+                copy |= player->NodeMatrix().IsValuesMatch(game->NodeMatrix().Values());
             ASSERT_TRUE(copy) << "level " << level;
         }
     }

@@ -38,7 +38,9 @@ void ExpectDefaults() {
     EXPECT_EQ(UserPreferences::ZoomLevel(), CameraZoomLevel::Near);
 }
 
-TEST_F(UserPreferencesTest, FreshInstallReadsTheDefaults) { ExpectDefaults(); }
+TEST_F(UserPreferencesTest, FreshInstallReadsTheDefaults) {
+    ExpectDefaults();
+}
 
 TEST_F(UserPreferencesTest, RulesAreStoredAsOneAndZeroAndOnlyOneReadsAsOn) {
     UserPreferences::SetFlipRuleEnabled(true);
@@ -71,12 +73,13 @@ TEST_F(UserPreferencesTest, AStoredZoomLevelOutOfRangeReadsAsNearWithOneWarning)
     for (const int stored : {7, -1}) {
         Log::Clear();
         Preferences::SetInt("ZoomLevel", stored);
-        for (int frame = 0; frame < 50; ++frame) ASSERT_EQ(UserPreferences::ZoomLevel(), CameraZoomLevel::Near) << stored;
+        for (int frame = 0; frame < 50; ++frame)
+            ASSERT_EQ(UserPreferences::ZoomLevel(), CameraZoomLevel::Near) << stored;
         const auto& entries = Log::Entries();
         ASSERT_EQ(entries.size(), 1u) << stored;
         EXPECT_EQ(entries[0].level, LogLevel::Warning);
-        EXPECT_EQ(entries[0].message,
-                  "preference ZoomLevel holds " + std::to_string(stored) + ", which is no zoom level; using the near view");
+        EXPECT_EQ(entries[0].message, "preference ZoomLevel holds " + std::to_string(stored) +
+                                          ", which is no zoom level; using the near view");
         EXPECT_EQ(Preferences::GetInt("ZoomLevel"), stored) << "kept as stored until the player picks a zoom";
     }
     UserPreferences::SetZoomLevel(CameraZoomLevel::Far);

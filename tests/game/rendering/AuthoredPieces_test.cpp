@@ -12,12 +12,15 @@
 namespace tessarin {
 namespace {
 
-glm::quat About(const glm::vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), axis); }
+glm::quat About(const glm::vec3& axis, float degrees) {
+    return glm::angleAxis(glm::radians(degrees), axis);
+}
 const glm::quat kNone(1, 0, 0, 0);
 const glm::vec3 kY(0, 1, 0);
 constexpr float kTol = 2e-3f;
 
-std::shared_ptr<Mesh> Placed(const std::string& path, const glm::vec3& t, const glm::quat& r, const glm::vec3& s) {
+std::shared_ptr<Mesh> Placed(const std::string& path, const glm::vec3& t, const glm::quat& r,
+                             const glm::vec3& s) {
     auto mesh = MeshLoader::Load(path)->Clone();
     MeshExtensions::Translate(*mesh, t, r, s);
     return mesh;
@@ -28,7 +31,8 @@ glm::vec3 Facing(const Mesh& mesh) {
     glm::vec3 sum(0.0f);
     const auto& v = mesh.Vertices();
     const auto t = mesh.Triangles();
-    for (std::size_t i = 0; i + 2 < t.size(); i += 3) sum += glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+        sum += glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
     return glm::length(sum) > 0 ? glm::normalize(sum) : sum;
 }
 
@@ -42,7 +46,8 @@ void ExpectBox(const Mesh& mesh, const glm::vec3& min, const glm::vec3& max) {
 
 TEST(AuthoredPiecesTest, GameTileBaseLiesAroundTheTileWithItsTopAtTheMarkers) {
     const glm::vec3 offset(0, -0.11f, 0), scale(1.1f);
-    const auto top = Placed("meshes/GameTile/BaseTop", offset, About({1, 0, 0}, 180) * About({1, 0, 0}, 90), scale);
+    const auto top =
+        Placed("meshes/GameTile/BaseTop", offset, About({1, 0, 0}, 180) * About({1, 0, 0}, 90), scale);
     ExpectBox(*top, {-0.55f, -0.022f, -0.55f}, {0.55f, 0.0f, 0.55f});
     EXPECT_GT(Facing(*top).y, 0.99f) << "the plate faces up";
     const auto wall = Placed("meshes/GameTile/BaseWall", offset, About({1, 0, 0}, 90), scale);
@@ -126,11 +131,13 @@ TEST(AuthoredPiecesTest, GemsSitCentredOnTheirBlocksAndRunAlongTheirLongSide) {
 
 TEST(AuthoredPiecesTest, PlayerFrameCoversAndHotspotMeetAtTheTilesThickness) {
     const glm::vec3 scale(1.1f);
-    const auto top = Placed("meshes/PlayerTile/FrameTop", {0, -0.068749994f, 0}, About({1, 0, 0}, -90), scale);
+    const auto top =
+        Placed("meshes/PlayerTile/FrameTop", {0, -0.068749994f, 0}, About({1, 0, 0}, -90), scale);
     ExpectBox(*top, {-0.55f, 0.033f, -0.55f}, {0.55f, 0.045f, 0.55f});
     EXPECT_GT(Facing(*top).y, 0.9f);
     for (const auto& p : top->Vertices())
-        EXPECT_TRUE(std::abs(p.x) >= 0.5f - kTol || std::abs(p.z) >= 0.5f - kTol) << "a ring around the cells";
+        EXPECT_TRUE(std::abs(p.x) >= 0.5f - kTol || std::abs(p.z) >= 0.5f - kTol)
+            << "a ring around the cells";
     const auto bottom = Placed("meshes/PlayerTile/FrameTop", {0, 0.06875001f, 0},
                                About({0, 0, 1}, 180) * About({1, 0, 0}, -90), scale);
     ExpectBox(*bottom, {-0.55f, -0.045f, -0.55f}, {0.55f, -0.033f, 0.55f});

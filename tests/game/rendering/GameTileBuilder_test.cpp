@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "GameTileScene.h"
 #include "engine/assets/Record.h"
 #include "engine/core/Errors.h"
 #include "engine/render/Material.h"
@@ -20,7 +21,6 @@
 #include "game/rendering/MeshExtensions.h"
 #include "game/rendering/TileBuilder.h"
 #include "support/EngineTest.h"
-#include "GameTileScene.h"
 
 namespace tessarin {
 
@@ -66,16 +66,21 @@ std::vector<std::string> ChildNames(GameObject& object) {
 }
 
 void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const std::string& what) {
-    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(actual[axis], expected[axis], kEps) << what << " axis " << axis;
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(actual[axis], expected[axis], kEps) << what << " axis " << axis;
 }
 
-std::shared_ptr<Mesh> MeshOf(GameObject& object) { return object.GetComponent<MeshFilter>()->SharedMesh; }
+std::shared_ptr<Mesh> MeshOf(GameObject& object) {
+    return object.GetComponent<MeshFilter>()->SharedMesh;
+}
 
 // The authored mesh scaled: what a loop or gem must be after its placement.
-void ExpectScaledCopyOf(const Mesh& actual, const Mesh& source, const glm::quat& rotation, const glm::vec3& scale) {
+void ExpectScaledCopyOf(const Mesh& actual, const Mesh& source, const glm::quat& rotation,
+                        const glm::vec3& scale) {
     ASSERT_EQ(actual.VertexCount(), source.VertexCount());
     for (std::size_t i = 0; i < source.VertexCount(); ++i)
-        ExpectNear(actual.Vertices()[i], rotation * (source.Vertices()[i] * scale), "vertex " + std::to_string(i));
+        ExpectNear(actual.Vertices()[i], rotation * (source.Vertices()[i] * scale),
+                   "vertex " + std::to_string(i));
 }
 
 TEST_F(GameTileBuilderTest, ObjectTreesAndPlacementsFollowThePattern) {
@@ -91,24 +96,55 @@ TEST_F(GameTileBuilderTest, ObjectTreesAndPlacementsFollowThePattern) {
         glm::vec3 loopScale;
     } cases[] = {
         {"no chains", GameTileScene::Pattern({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}), {}, {}, nullptr, {}},
-        {"full 2x2", GameTileScene::Pattern({{1, 1}, {1, 1}}), {"Bump 1"}, {1.0f / 24, 0, 1.0f / 24},
-         v.GameTileGemSmallBumpGeometry().get(), {0.5f * s2, 0.25f, 0.5f * s2}},
-        {"3x2 block at (1, 2) of 4x4", GameTileScene::Pattern({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 1, 1}, {0, 1, 1, 1}}),
-         {"Bump 1"}, {0.25f + 1.0f / 48, 0, 0.5f + 1.0f / 48}, v.GameTileGemLargeHorizontalBumpGeometry().get(),
+        {"full 2x2",
+         GameTileScene::Pattern({{1, 1}, {1, 1}}),
+         {"Bump 1"},
+         {1.0f / 24, 0, 1.0f / 24},
+         v.GameTileGemSmallBumpGeometry().get(),
+         {0.5f * s2, 0.25f, 0.5f * s2}},
+        {"3x2 block at (1, 2) of 4x4",
+         GameTileScene::Pattern({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 1, 1}, {0, 1, 1, 1}}),
+         {"Bump 1"},
+         {0.25f + 1.0f / 48, 0, 0.5f + 1.0f / 48},
+         v.GameTileGemLargeHorizontalBumpGeometry().get(),
          {0.25f * s3, 0.25f, 0.25f * s2}},
-        {"2x3 block", GameTileScene::Pattern({{2, 2, 0}, {2, 2, 0}, {2, 2, 0}}), {"Bump 2"}, {1.0f / 36, 0, 1.0f / 36},
-         v.GameTileGemLargeVerticalBumpGeometry().get(), {s2 / 3, 0.25f, s3 / 3}},
-        {"diagonal right", GameTileScene::Pattern({{1, 1, 0}, {1, 1, 1}, {0, 1, 1}}), {"Bump 1"},
-         {1.0f / 36, 0, 1.0f / 36}, v.GameTileGemDiagonalRightBumpGeometry().get(), {s3 / 3, 0.25f, s3 / 3}},
+        {"2x3 block",
+         GameTileScene::Pattern({{2, 2, 0}, {2, 2, 0}, {2, 2, 0}}),
+         {"Bump 2"},
+         {1.0f / 36, 0, 1.0f / 36},
+         v.GameTileGemLargeVerticalBumpGeometry().get(),
+         {s2 / 3, 0.25f, s3 / 3}},
+        {"diagonal right",
+         GameTileScene::Pattern({{1, 1, 0}, {1, 1, 1}, {0, 1, 1}}),
+         {"Bump 1"},
+         {1.0f / 36, 0, 1.0f / 36},
+         v.GameTileGemDiagonalRightBumpGeometry().get(),
+         {s3 / 3, 0.25f, s3 / 3}},
         // First cell (1, 0): the left cell of the lower block, one right of the leftmost column.
-        {"diagonal left", GameTileScene::Pattern({{0, 3, 3}, {3, 3, 3}, {3, 3, 0}}), {"Bump 3"},
-         {1.0f / 3 + 1.0f / 36, 0, 1.0f / 36}, v.GameTileGemDiagonalLeftBumpGeometry().get(), {s3 / 3, 0.25f, s3 / 3}},
-        {"L chain and single cell", GameTileScene::Pattern({{1, 1, 0}, {1, 0, 0}, {1, 0, 2}}), {"Bump 1", "Bump 2"},
-         {1.0f / 36, 0, 1.0f / 36}, nullptr, {}},
-        {"3x3 block", GameTileScene::Pattern({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}), {"Bump 1"}, {1.0f / 36, 0, 1.0f / 36},
-         nullptr, {}},
-        {"two chains side by side", GameTileScene::Pattern({{1, 2}, {1, 2}}), {"Bump 1", "Bump 2"},
-         {1.0f / 24, 0, 1.0f / 24}, nullptr, {}},
+        {"diagonal left",
+         GameTileScene::Pattern({{0, 3, 3}, {3, 3, 3}, {3, 3, 0}}),
+         {"Bump 3"},
+         {1.0f / 3 + 1.0f / 36, 0, 1.0f / 36},
+         v.GameTileGemDiagonalLeftBumpGeometry().get(),
+         {s3 / 3, 0.25f, s3 / 3}},
+        {"L chain and single cell",
+         GameTileScene::Pattern({{1, 1, 0}, {1, 0, 0}, {1, 0, 2}}),
+         {"Bump 1", "Bump 2"},
+         {1.0f / 36, 0, 1.0f / 36},
+         nullptr,
+         {}},
+        {"3x3 block",
+         GameTileScene::Pattern({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}),
+         {"Bump 1"},
+         {1.0f / 36, 0, 1.0f / 36},
+         nullptr,
+         {}},
+        {"two chains side by side",
+         GameTileScene::Pattern({{1, 2}, {1, 2}}),
+         {"Bump 1", "Bump 2"},
+         {1.0f / 24, 0, 1.0f / 24},
+         nullptr,
+         {}},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -124,7 +160,8 @@ TEST_F(GameTileBuilderTest, ObjectTreesAndPlacementsFollowThePattern) {
         std::vector<std::string> groups = {"Game Tile Base", "Game Tile Nodes"};
         if (!c.bumps.empty()) groups.insert(groups.end(), {"Game Tile Bumps", "Game Tile Gems"});
         EXPECT_EQ(ChildNames(graphics), groups);
-        EXPECT_EQ(ChildNames(*Child(graphics, "Game Tile Base")), (std::vector<std::string>{"Top", "Wall", "Lock Frame"}));
+        EXPECT_EQ(ChildNames(*Child(graphics, "Game Tile Base")),
+                  (std::vector<std::string>{"Top", "Wall", "Lock Frame"}));
 
         GameObject& nodes = *Child(graphics, "Game Tile Nodes");
         ASSERT_EQ(nodes.GetTransform().ChildCount(), static_cast<std::size_t>(w * h));
@@ -132,9 +169,11 @@ TEST_F(GameTileBuilderTest, ObjectTreesAndPlacementsFollowThePattern) {
             for (int x = 0; x < w; ++x) {
                 GameObject& node = nodes.GetTransform().GetChild(static_cast<std::size_t>(x + y * w)).Owner();
                 EXPECT_EQ(node.Name(), "Node " + std::to_string(x) + ", " + std::to_string(y));
-                ExpectNear(node.GetTransform().LocalPosition(), {(x + 0.5f) / w - 0.5f, 0, (y + 0.5f) / h - 0.5f}, node.Name());
+                ExpectNear(node.GetTransform().LocalPosition(),
+                           {(x + 0.5f) / w - 0.5f, 0, (y + 0.5f) / h - 0.5f}, node.Name());
                 EXPECT_EQ(node.GetComponent<MeshRenderer>()->SharedMaterial(), v.GameTileNodeMaterial());
-                EXPECT_EQ(MeshOf(node), MeshOf(nodes.GetTransform().GetChild(0).Owner())) << "one shared marker mesh";
+                EXPECT_EQ(MeshOf(node), MeshOf(nodes.GetTransform().GetChild(0).Owner()))
+                    << "one shared marker mesh";
             }
 
         if (c.bumps.empty()) continue;
@@ -147,8 +186,10 @@ TEST_F(GameTileBuilderTest, ObjectTreesAndPlacementsFollowThePattern) {
         EXPECT_EQ(bump.Layer(), LayerMask::NameToLayer("GameTile"));
         EXPECT_EQ(bump.GetComponent<MeshRenderer>()->SharedMaterial(), v.GameTileBumpMaterial3x3());
         EXPECT_EQ(bump.GetTransform().LocalScale(), glm::vec3(1.0f));
-        if (c.loop) ExpectScaledCopyOf(*MeshOf(bump), *c.loop, glm::quat(1, 0, 0, 0), c.loopScale);
-        else EXPECT_GT(MeshOf(bump)->VertexCount(), 0u);
+        if (c.loop)
+            ExpectScaledCopyOf(*MeshOf(bump), *c.loop, glm::quat(1, 0, 0, 0), c.loopScale);
+        else
+            EXPECT_GT(MeshOf(bump)->VertexCount(), 0u);
     }
 }
 
@@ -162,20 +203,31 @@ TEST_F(GameTileBuilderTest, ChainsAreAssembledFromOnePiecePerSide) {
         std::vector<std::array<int, 4>> sides;
     } cases[] = {
         // Corner (0, 0) joins two neighbours; the ends (1, 0) and (0, 2) one each.
-        {"L chain", GameTileScene::Pattern({{1, 1, 0}, {1, 0, 0}, {1, 0, 0}}), 1,
+        {"L chain",
+         GameTileScene::Pattern({{1, 1, 0}, {1, 0, 0}, {1, 0, 0}}),
+         1,
          {{1, 0, 1, 0}, {0, 0, 0, 1}, {1, 1, 0, 0}, {0, 1, 0, 0}}},
         {"single cell", GameTileScene::Pattern({{0, 0}, {0, 4}}), 4, {{0, 0, 0, 0}}},
         // Edge-middle cells connect only along the edge; the centre connects to nothing.
-        {"3x3 block", GameTileScene::Pattern({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}), 1,
-         {{1, 0, 1, 0}, {0, 0, 1, 1}, {1, 0, 0, 1},
-          {1, 1, 0, 0}, {0, 0, 0, 0}, {1, 1, 0, 0},
-          {0, 1, 1, 0}, {0, 0, 1, 1}, {0, 1, 0, 1}}},
+        {"3x3 block",
+         GameTileScene::Pattern({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}),
+         1,
+         {{1, 0, 1, 0},
+          {0, 0, 1, 1},
+          {1, 0, 0, 1},
+          {1, 1, 0, 0},
+          {0, 0, 0, 0},
+          {1, 1, 0, 0},
+          {0, 1, 1, 0},
+          {0, 0, 1, 1},
+          {0, 1, 0, 1}}},
         // Neighbours of another chain get a wall, never a connection.
         {"side by side", GameTileScene::Pattern({{1, 2}, {1, 2}}), 1, {{1, 0, 0, 0}, {0, 1, 0, 0}}},
     };
     GameTileScene scene(2);
     const TileVariant& v = *scene.variants[0];
-    const std::size_t top = v.GameTileBumpTopGeometry()->VertexCount(), wall = v.GameTileBumpWallGeometry()->VertexCount(),
+    const std::size_t top = v.GameTileBumpTopGeometry()->VertexCount(),
+                      wall = v.GameTileBumpWallGeometry()->VertexCount(),
                       bridge = v.GameTileBumpConnectionGeometry()->VertexCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,11 +267,13 @@ TEST_F(GameTileBuilderTest, ChainMaterialFollowsTheGridSizeOfTheLevel) {
     const int sizes[] = {2, 3, 4, 5, 6};
     for (int size : sizes) {
         scene.record->Nodes = AnimationCurve::Constant(0, 1000, static_cast<float>(size));
-        const std::shared_ptr<Material> expected[] = {v.GameTileBumpMaterial2x2(), v.GameTileBumpMaterial3x3(),
-                                                      v.GameTileBumpMaterial4x4(), v.GameTileBumpMaterial5x5(),
-                                                      v.GameTileBumpMaterial2x2()};
+        const std::shared_ptr<Material> expected[] = {
+            v.GameTileBumpMaterial2x2(), v.GameTileBumpMaterial3x3(), v.GameTileBumpMaterial4x4(),
+            v.GameTileBumpMaterial5x5(), v.GameTileBumpMaterial2x2()};
         auto tile = scene.Tile(GameTileScene::Pattern({{1, 0}, {0, 0}}), 0, 1);
-        EXPECT_EQ(Child(tile->Owner(), "Graphics/Game Tile Bumps/Bump 1")->GetComponent<MeshRenderer>()->SharedMaterial(),
+        EXPECT_EQ(Child(tile->Owner(), "Graphics/Game Tile Bumps/Bump 1")
+                      ->GetComponent<MeshRenderer>()
+                      ->SharedMaterial(),
                   expected[size - 2])
             << "grid size " << size;
     }
@@ -234,7 +288,8 @@ TEST_F(GameTileBuilderTest, BaseUsesPrivateCopiesAndTheTileTexture) {
     EXPECT_NE(top, v.GameTileBaseTopMaterial());
     EXPECT_EQ(top->MainTexture(), v.TileTexture());
     EXPECT_NE(MeshOf(*Child(base, "Wall")), v.GameTileBaseWallGeometry());
-    EXPECT_NE(Child(base, "Lock Frame")->GetComponent<MeshRenderer>()->SharedMaterial(), v.GameTileBaseLockFrameMaterial());
+    EXPECT_NE(Child(base, "Lock Frame")->GetComponent<MeshRenderer>()->SharedMaterial(),
+              v.GameTileBaseLockFrameMaterial());
     EXPECT_TRUE(Child(base, "Lock Frame")->GetComponent<MatchVisualizer>() != nullptr);
     // The plate spans the tile at scale 1.1, its top just below the markers.
     const Bounds plate = MeshOf(*Child(base, "Top"))->GetBounds();
@@ -259,21 +314,27 @@ TEST_F(GameTileBuilderTest, GemsSitOnEveryLeadingBlock) {
         std::vector<Gem> gems;
     } cases[] = {
         {"2x2", GameTileScene::Pattern({{1, 1}, {1, 1}}), {{"Gem 0, 0", {0, 0, 0}, Gem::Small}}},
-        {"tall 2x3 at (1, 0) of 4x4", GameTileScene::Pattern({{0, 1, 1, 0}, {0, 1, 1, 0}, {0, 1, 1, 0}, {0, 0, 0, 0}}),
+        {"tall 2x3 at (1, 0) of 4x4",
+         GameTileScene::Pattern({{0, 1, 1, 0}, {0, 1, 1, 0}, {0, 1, 1, 0}, {0, 0, 0, 0}}),
          {{"Gem 1, 0", {0, 0, -0.125f}, Gem::Tall}}},
-        {"wide 3x2", GameTileScene::Pattern({{1, 1, 1, 0}, {1, 1, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}),
+        {"wide 3x2",
+         GameTileScene::Pattern({{1, 1, 1, 0}, {1, 1, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}),
          {{"Gem 0, 0", {1.5f / 4 - 0.5f, 0, 1.0f / 4 - 0.5f}, Gem::Wide}}},
         // The third column gets no gem.
-        {"3x3", GameTileScene::Pattern({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}),
+        {"3x3",
+         GameTileScene::Pattern({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}),
          {{"Gem 0, 0", {1.0f / 3 - 0.5f, 0, 1.5f / 3 - 0.5f}, Gem::Tall}}},
-        {"diagonal right", GameTileScene::Pattern({{1, 1, 0}, {1, 1, 1}, {0, 1, 1}}),
+        {"diagonal right",
+         GameTileScene::Pattern({{1, 1, 0}, {1, 1, 1}, {0, 1, 1}}),
          {{"Gem 0, 0", {1.0f / 3 - 0.5f, 0, 1.0f / 3 - 0.5f}, Gem::Small},
           {"Gem 1, 1", {2.0f / 3 - 0.5f, 0, 2.0f / 3 - 0.5f}, Gem::Small}}},
-        {"diagonal left", GameTileScene::Pattern({{0, 3, 3}, {3, 3, 3}, {3, 3, 0}}),
+        {"diagonal left",
+         GameTileScene::Pattern({{0, 3, 3}, {3, 3, 3}, {3, 3, 0}}),
          {{"Gem 1, 0", {2.0f / 3 - 0.5f, 0, 1.0f / 3 - 0.5f}, Gem::Small},
           {"Gem 0, 1", {1.0f / 3 - 0.5f, 0, 2.0f / 3 - 0.5f}, Gem::Small}}},
         // One tall gem over the first three rows; the fourth row stays bare.
-        {"2x4", GameTileScene::Pattern({{1, 1, 0, 0}, {1, 1, 0, 0}, {1, 1, 0, 0}, {1, 1, 0, 0}}),
+        {"2x4",
+         GameTileScene::Pattern({{1, 1, 0, 0}, {1, 1, 0, 0}, {1, 1, 0, 0}, {1, 1, 0, 0}}),
          {{"Gem 0, 0", {1.0f / 4 - 0.5f, 0, 1.5f / 4 - 0.5f}, Gem::Tall}}},
         // A block at the right edge does not wrap into the next row.
         // Cells at the right edge make no block with the next row's first cells.
@@ -303,7 +364,8 @@ TEST_F(GameTileBuilderTest, GemsSitOnEveryLeadingBlock) {
             auto renderer = gem.GetComponent<MeshRenderer>();
             EXPECT_NE(renderer->SharedMaterial(), v.GameTileGemMaterial());
             bool known = false;
-            for (const auto& definition : v.GemDefinitions()) known = known || renderer->SharedMaterial()->MainTexture() == definition->Texture();
+            for (const auto& definition : v.GemDefinitions())
+                known = known || renderer->SharedMaterial()->MainTexture() == definition->Texture();
             EXPECT_TRUE(known) << "the gem shows one of the variant's pictures";
 
             ASSERT_EQ(gem.GetTransform().ChildCount(), 1u);
@@ -321,7 +383,10 @@ TEST_F(GameTileBuilderTest, GemPicturesAreDrawnFromTheSharedSource) {
     std::set<std::shared_ptr<Texture>> seen;
     for (int i = 0; i < 12; ++i) {
         auto tile = scene.Tile(GameTileScene::Pattern({{1, 1}, {1, 1}}));
-        seen.insert(Child(tile->Owner(), "Graphics/Game Tile Gems/Gem 0, 0")->GetComponent<MeshRenderer>()->SharedMaterial()->MainTexture());
+        seen.insert(Child(tile->Owner(), "Graphics/Game Tile Gems/Gem 0, 0")
+                        ->GetComponent<MeshRenderer>()
+                        ->SharedMaterial()
+                        ->MainTexture());
     }
     EXPECT_GT(seen.size(), 1u);
 }

@@ -5,9 +5,10 @@
 
 #include <filesystem>
 
+#include "GameTileScene.h"
+#include "engine/assets/MaterialLoader.h"
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"
-#include "engine/assets/MaterialLoader.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -17,7 +18,6 @@
 #include "engine/render/Window.h"
 #include "game/patterns/BackTrackingRandomGeneration.h"
 #include "game/rendering/BackgroundRenderer.h"
-#include "GameTileScene.h"
 #include "support/TestWindow.h"
 
 namespace tessarin {
@@ -46,7 +46,11 @@ protected:
     }
 
     static std::shared_ptr<Material> TopMaterial(GameTile& tile) {
-        return tile.GetTransform().Find("Graphics/Game Tile Base/Top")->Owner().GetComponent<MeshRenderer>()->SharedMaterial();
+        return tile.GetTransform()
+            .Find("Graphics/Game Tile Base/Top")
+            ->Owner()
+            .GetComponent<MeshRenderer>()
+            ->SharedMaterial();
     }
     static Ref<Camera> BakeCamera(GameTile& tile) {
         for (std::size_t i = 0; i < tile.GetTransform().ChildCount(); ++i)
@@ -60,7 +64,9 @@ protected:
                 static_cast<int>((0.5f - z / 1.1f) * static_cast<float>(size))};
     }
     static glm::vec4 Texel(const std::vector<std::uint8_t>& pixels, int size, glm::ivec2 at) {
-        const std::size_t i = (static_cast<std::size_t>(at.y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(at.x)) * 4;
+        const std::size_t i = (static_cast<std::size_t>(at.y) * static_cast<std::size_t>(size) +
+                               static_cast<std::size_t>(at.x)) *
+                              4;
         return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
     }
 
@@ -73,8 +79,9 @@ protected:
             auto tile = object->AddComponent<GameTile>();
             tile->Index = i;
             tile->InitializeTile(generator, size);
-            object->GetTransform().SetPosition(scene.row->GetTransform().Position() +
-                                               glm::vec3((static_cast<float>(i) - 2.0f) * 1.25f * 1.1f, 0, 0));
+            object->GetTransform().SetPosition(
+                scene.row->GetTransform().Position() +
+                glm::vec3((static_cast<float>(i) - 2.0f) * 1.25f * 1.1f, 0, 0));
             object->GetTransform().SetParent(&scene.row->GetTransform(), true);
             tile->Generate(scene.variants[static_cast<std::size_t>(i % 2)]);
             tiles.push_back(tile);
@@ -87,14 +94,17 @@ protected:
 };
 
 // Chain 1 along the bottom row's first two cells of a 3 x 3 tile; the rest open.
-Matrix ChainInTheCorner() { return GameTileScene::Pattern({{1, 1, 0}, {0, 0, 0}, {0, 0, 0}}); }
+Matrix ChainInTheCorner() {
+    return GameTileScene::Pattern({{1, 1, 0}, {0, 0, 0}, {0, 0, 0}});
+}
 
 TEST_F(GameTileRenderingTest, FiveTilesBakeTogetherAtTheEndOfTheirFrame) {
     GameTileScene scene(3);
     Sun();
     std::vector<Ref<GameTile>> tiles;
     for (int i = 0; i < 5; ++i) tiles.push_back(scene.Tile(ChainInTheCorner(), i, i));
-    for (auto& tile : tiles) EXPECT_EQ(TopMaterial(*tile)->GetTexture("_FakeAOTex"), nullptr) << "nothing baked yet";
+    for (auto& tile : tiles)
+        EXPECT_EQ(TopMaterial(*tile)->GetTexture("_FakeAOTex"), nullptr) << "nothing baked yet";
     auto bump = tiles[0]->GetTransform().Find("Graphics/Game Tile Bumps/Bump 1");
     EXPECT_EQ(bump->Owner().Layer(), LayerMask::NameToLayer("GameTile"));
 
@@ -121,7 +131,8 @@ TEST_F(GameTileRenderingTest, FiveTilesBakeTogetherAtTheEndOfTheirFrame) {
     auto late = scene.Tile(ChainInTheCorner(), 0);
     FrameLoop::RunFrame();
     EXPECT_EQ(Renderer::Stats().Cameras, 0);
-    EXPECT_EQ(late->GetTransform().Find("Graphics/Game Tile Bumps/Bump 1")->Owner().Layer(), LayerMask::NameToLayer("GameTile"));
+    EXPECT_EQ(late->GetTransform().Find("Graphics/Game Tile Bumps/Bump 1")->Owner().Layer(),
+              LayerMask::NameToLayer("GameTile"));
 
     // Opaque over each chain cell, clear over the open ones. Only alpha is
     // checked: the plate reads nothing else, and the bake draws the chains
@@ -132,7 +143,9 @@ TEST_F(GameTileRenderingTest, FiveTilesBakeTogetherAtTheEndOfTheirFrame) {
     const Matrix pattern = ChainInTheCorner();
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) {
-            const glm::vec4 texel = Texel(pixels, 512, TexelOf((static_cast<float>(x) - 1.0f) / 3, (static_cast<float>(y) - 1.0f) / 3, 512));
+            const glm::vec4 texel =
+                Texel(pixels, 512,
+                      TexelOf((static_cast<float>(x) - 1.0f) / 3, (static_cast<float>(y) - 1.0f) / 3, 512));
             EXPECT_EQ(texel.a, pattern(x, y) != 0 ? 255.0f : 0.0f) << "cell " << x << ", " << y;
         }
 }
@@ -150,9 +163,12 @@ TEST_F(GameTileRenderingTest, TheBakesAlphaIsTheChainsSilhouetteAsTheirOwnShader
             ASSERT_TRUE(bakeCamera != nullptr && bakeCamera->ReplacementShader);
             auto chains = tile->GetTransform().Find("Graphics/Game Tile Bumps/Bump 1");
             ASSERT_TRUE(chains);
-            EXPECT_NE(bakeCamera->ReplacementShader, chains->Owner().GetComponent<MeshRenderer>()->SharedMaterial()->GetShader())
+            EXPECT_NE(bakeCamera->ReplacementShader,
+                      chains->Owner().GetComponent<MeshRenderer>()->SharedMaterial()->GetShader())
                 << "the bake does not run the chains' lit shader";
-            const auto baked = std::dynamic_pointer_cast<RenderTexture>(TopMaterial(*tile)->GetTexture("_FakeAOTex"))->ReadPixels();
+            const auto baked =
+                std::dynamic_pointer_cast<RenderTexture>(TopMaterial(*tile)->GetTexture("_FakeAOTex"))
+                    ->ReadPixels();
 
             // The same view with the chains' own lit materials.
             auto reference = Instantiate(scene.cameraTemplate->Root())->GetComponent<Camera>();
@@ -171,7 +187,8 @@ TEST_F(GameTileRenderingTest, TheBakesAlphaIsTheChainsSilhouetteAsTheirOwnShader
             }
             EXPECT_GT(covered, 0u) << "the tile has chains in view";
             EXPECT_LT(covered, lit.size() / 4) << "and open plate";
-            EXPECT_EQ(different, 0u) << "texels whose alpha differs from the lit chains' of " << lit.size() / 4;
+            EXPECT_EQ(different, 0u) << "texels whose alpha differs from the lit chains' of "
+                                     << lit.size() / 4;
         }
         EXPECT_TRUE(Log::Errors().empty());
     }
@@ -219,7 +236,8 @@ TEST_F(GameTileRenderingTest, TheNextLevelReplacesEachIndexsCameraAndTexture) {
     std::vector<std::shared_ptr<RenderTexture>> oldTextures;
     std::vector<Ref<Camera>> oldCameras;
     for (auto& tile : first) {
-        oldTextures.push_back(std::dynamic_pointer_cast<RenderTexture>(TopMaterial(*tile)->GetTexture("_FakeAOTex")));
+        oldTextures.push_back(
+            std::dynamic_pointer_cast<RenderTexture>(TopMaterial(*tile)->GetTexture("_FakeAOTex")));
         oldCameras.push_back(BakeCamera(*tile));
         ASSERT_TRUE(oldTextures.back() && oldCameras.back() != nullptr);
     }
@@ -248,7 +266,8 @@ TEST_F(GameTileRenderingTest, ATileDestroyedBeforeItsBakeDoesNotStopTheOthers) {
     EXPECT_TRUE(Log::Errors().empty());
     EXPECT_TRUE(TopMaterial(*tiles[4])->GetTexture("_FakeAOTex"));
     // The queue is empty again: the next level's fifth request bakes.
-    for (int i = 0; i < 5; ++i) tiles[static_cast<std::size_t>(i)] = scene.Tile(GameTileScene::Pattern({{1, 0}, {0, 0}}), i);
+    for (int i = 0; i < 5; ++i)
+        tiles[static_cast<std::size_t>(i)] = scene.Tile(GameTileScene::Pattern({{1, 0}, {0, 0}}), i);
     FrameLoop::RunFrame();
     EXPECT_EQ(Renderer::Stats().Cameras, 5);
 }
@@ -315,7 +334,8 @@ TEST_F(GameTileRenderingTest, ScreenshotOfAGeneratedLevelAtEachGridSize) {
         camera->NearClipPlane = 1.0f;
         camera->FarClipPlane = 40.0f;
         camera->TargetTexture = std::make_shared<RenderTexture>(960, 360, 24);
-        cameraObject->AddComponent<BackgroundRenderer>()->_material = MaterialLoader::Load("materials/Background/Background");
+        cameraObject->AddComponent<BackgroundRenderer>()->_material =
+            MaterialLoader::Load("materials/Background/Background");
         cameraObject->SetActive(true);
 
         FrameLoop::RunFrame();  // the bakes
@@ -328,7 +348,9 @@ TEST_F(GameTileRenderingTest, ScreenshotOfAGeneratedLevelAtEachGridSize) {
         EXPECT_EQ(gems > 0, particles > 0) << "gems sparkle during the opening burst";
 
         Image image{960, 360, camera->TargetTexture->ReadPixels()};
-        ScreenCapture::WritePng((folder / ("gametiles_" + std::to_string(size) + "x" + std::to_string(size) + ".png")).string(), image);
+        ScreenCapture::WritePng(
+            (folder / ("gametiles_" + std::to_string(size) + "x" + std::to_string(size) + ".png")).string(),
+            image);
     }
 }
 

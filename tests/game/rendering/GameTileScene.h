@@ -32,9 +32,9 @@ namespace tessarin {
 class GameTileScene {
 public:
     static const std::vector<std::string>& VariantPaths() {
-        static const std::vector<std::string> paths = {"Tessarin/TileVariants/Amber", "Tessarin/TileVariants/Coral",
-                                                       "Tessarin/TileVariants/Lagoon", "Tessarin/TileVariants/Meadow",
-                                                       "Tessarin/TileVariants/Violet"};
+        static const std::vector<std::string> paths = {
+            "Tessarin/TileVariants/Amber", "Tessarin/TileVariants/Coral", "Tessarin/TileVariants/Lagoon",
+            "Tessarin/TileVariants/Meadow", "Tessarin/TileVariants/Violet"};
         return paths;
     }
 
@@ -44,7 +44,8 @@ public:
         SceneManager::LoadSceneNow("Game Tile Test");
         record = std::make_shared<DifficultyLevel>();
         record->Nodes = AnimationCurve::Constant(0, 1000, static_cast<float>(nodeCount));
-        if (!ProgressManager::HasInstance()) GameObject::Create("Progress Manager")->AddComponent<ProgressManager>();
+        if (!ProgressManager::HasInstance())
+            GameObject::Create("Progress Manager")->AddComponent<ProgressManager>();
         ProgressManager::Instance().SetDifficultyLevel(record);
 
         auto root = GameObject::Create("Game Manager");
@@ -71,7 +72,8 @@ public:
     static Matrix Pattern(const std::vector<std::vector<int>>& rows) {
         Matrix m(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
         for (int y = 0; y < m.Height(); ++y)
-            for (int x = 0; x < m.Width(); ++x) m(x, y) = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            for (int x = 0; x < m.Width(); ++x)
+                m(x, y) = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
         return m;
     }
 
@@ -81,8 +83,9 @@ public:
         auto tile = object->AddComponent<GameTile>();
         tile->Index = index;
         tile->SetNodeMatrix(pattern);
-        object->GetTransform().SetPosition(row->GetTransform().Position() +
-                                           glm::vec3((static_cast<float>(index) - 2.0f) * 1.25f * 1.1f, 0, 0));
+        object->GetTransform().SetPosition(
+            row->GetTransform().Position() +
+            glm::vec3((static_cast<float>(index) - 2.0f) * 1.25f * 1.1f, 0, 0));
         object->GetTransform().SetParent(&row->GetTransform(), true);
         tile->Generate(variants[static_cast<std::size_t>(variant) % variants.size()]);
         return tile;

@@ -54,7 +54,8 @@ protected:
 
     std::vector<float> Rates() const {
         std::vector<float> rates;
-        for (auto& system : controller->SparkleSystems()) rates.push_back(system == nullptr ? -1.0f : system->Emission.RateOverTime);
+        for (auto& system : controller->SparkleSystems())
+            rates.push_back(system == nullptr ? -1.0f : system->Emission.RateOverTime);
         return rates;
     }
 
@@ -68,8 +69,11 @@ protected:
             std::vector<int> lit;
             const auto rates = Rates();
             for (int i = 0; i < static_cast<int>(rates.size()); ++i) {
-                if (rates[static_cast<std::size_t>(i)] == GemSparkleController::kLitRate) lit.push_back(i);
-                else EXPECT_EQ(rates[static_cast<std::size_t>(i)] <= 0.0f, true) << "only lit or off after the burst";
+                if (rates[static_cast<std::size_t>(i)] == GemSparkleController::kLitRate)
+                    lit.push_back(i);
+                else
+                    EXPECT_EQ(rates[static_cast<std::size_t>(i)] <= 0.0f, true)
+                        << "only lit or off after the burst";
             }
             if (lit != last && !lit.empty()) steps.push_back(lit);
             last = lit;
@@ -78,12 +82,14 @@ protected:
     }
 
     // Positions in the shuffled order of the systems lit in each step.
-    std::vector<std::vector<int>> InShuffledOrder(const std::vector<std::vector<int>>& steps, const std::vector<int>& order) {
+    std::vector<std::vector<int>> InShuffledOrder(const std::vector<std::vector<int>>& steps,
+                                                  const std::vector<int>& order) {
         std::vector<std::vector<int>> result;
         for (const auto& step : steps) {
             std::vector<int> positions;
             for (int index : step)
-                positions.push_back(static_cast<int>(std::find(order.begin(), order.end(), index) - order.begin()));
+                positions.push_back(
+                    static_cast<int>(std::find(order.begin(), order.end(), index) - order.begin()));
             std::sort(positions.begin(), positions.end());
             result.push_back(positions);
         }
@@ -131,7 +137,8 @@ TEST_F(GemSparkleControllerTest, BurstThenSingleSystemsInShuffledOrder) {
     // Seven steps take at most 7 x 3 s; each lights one system, in the shuffled order, round and round.
     const auto steps = InShuffledOrder(LitSteps(21.5f), order);
     ASSERT_GE(steps.size(), 7u);
-    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(steps[i], std::vector<int>{static_cast<int>(i % 5)}) << "step " << i;
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(steps[i], std::vector<int>{static_cast<int>(i % 5)}) << "step " << i;
 }
 
 TEST_F(GemSparkleControllerTest, DualStepsStartOnlyWellBeforeTheEnd) {
@@ -204,7 +211,8 @@ TEST_F(GemSparkleControllerTest, SystemsOfDestroyedGemsAreSkipped) {
     AddSystems(2);
     controller->Initialize();
     EXPECT_EQ(controller->SparkleSystems().size(), 4u) << "the dead entry is gone";
-    for (auto& system : controller->SparkleSystems()) EXPECT_EQ(system->Emission.RateOverTime, GemSparkleController::kBurstRate);
+    for (auto& system : controller->SparkleSystems())
+        EXPECT_EQ(system->Emission.RateOverTime, GemSparkleController::kBurstRate);
     Frames(static_cast<int>(10.0f / kStep));
     EXPECT_TRUE(Log::Errors().empty());
 }

@@ -10,7 +10,9 @@
 namespace tessarin {
 namespace {
 
-glm::quat About(const glm::vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), axis); }
+glm::quat About(const glm::vec3& axis, float degrees) {
+    return glm::angleAxis(glm::radians(degrees), axis);
+}
 
 // A unit quad in the xz plane facing +y, from (0, 0, 0) to (1, 0, 1).
 std::shared_ptr<Mesh> Quad() {
@@ -22,7 +24,8 @@ std::shared_ptr<Mesh> Quad() {
 }
 
 void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const char* what) {
-    EXPECT_LT(glm::distance(actual, expected), 1e-5f) << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
+    EXPECT_LT(glm::distance(actual, expected), 1e-5f)
+        << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
 }
 
 TEST(MeshExtensionsTest, ScaleThenTurnThenMove) {

@@ -86,7 +86,8 @@ TEST_F(AddMeshObjectTest, MakesAChildDrawingTheSharedMeshAndMaterial) {
     EXPECT_EQ(renderer->ShadowCasting, ShadowCastingMode::On);
 
     const glm::quat turn = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
-    auto placed = Access::AddMeshObject("Placed", *group, mesh, material, glm::vec3(0.25f, 0, -0.5f), turn, ShadowCastingMode::Off);
+    auto placed = Access::AddMeshObject("Placed", *group, mesh, material, glm::vec3(0.25f, 0, -0.5f), turn,
+                                        ShadowCastingMode::Off);
     EXPECT_EQ(placed->GetTransform().LocalPosition(), glm::vec3(0.25f, 0, -0.5f));
     EXPECT_GT(std::abs(glm::dot(placed->GetTransform().LocalRotation(), turn)), 1.0f - 1e-6f);
     EXPECT_EQ(placed->GetComponent<MeshRenderer>()->ShadowCasting, ShadowCastingMode::Off);

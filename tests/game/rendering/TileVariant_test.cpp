@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/MaterialLoader.h"
@@ -32,40 +32,68 @@ const std::vector<std::string> kVariants = {"Coral", "Lagoon", "Meadow", "Violet
 std::vector<std::pair<const char*, std::function<bool(const TileVariant&)>>> Pieces() {
     return {
         {"TileTexture", [](const TileVariant& v) { return v.TileTexture() != nullptr; }},
-        {"GameTileBaseTopGeometry", [](const TileVariant& v) { return v.GameTileBaseTopGeometry() != nullptr; }},
-        {"GameTileBaseWallGeometry", [](const TileVariant& v) { return v.GameTileBaseWallGeometry() != nullptr; }},
-        {"GameTileBaseLockFrameGeometry", [](const TileVariant& v) { return v.GameTileBaseLockFrameGeometry() != nullptr; }},
-        {"GameTileBaseTopMaterial", [](const TileVariant& v) { return v.GameTileBaseTopMaterial() != nullptr; }},
-        {"GameTileBaseWallMaterial", [](const TileVariant& v) { return v.GameTileBaseWallMaterial() != nullptr; }},
-        {"GameTileBaseLockFrameMaterial", [](const TileVariant& v) { return v.GameTileBaseLockFrameMaterial() != nullptr; }},
+        {"GameTileBaseTopGeometry",
+         [](const TileVariant& v) { return v.GameTileBaseTopGeometry() != nullptr; }},
+        {"GameTileBaseWallGeometry",
+         [](const TileVariant& v) { return v.GameTileBaseWallGeometry() != nullptr; }},
+        {"GameTileBaseLockFrameGeometry",
+         [](const TileVariant& v) { return v.GameTileBaseLockFrameGeometry() != nullptr; }},
+        {"GameTileBaseTopMaterial",
+         [](const TileVariant& v) { return v.GameTileBaseTopMaterial() != nullptr; }},
+        {"GameTileBaseWallMaterial",
+         [](const TileVariant& v) { return v.GameTileBaseWallMaterial() != nullptr; }},
+        {"GameTileBaseLockFrameMaterial",
+         [](const TileVariant& v) { return v.GameTileBaseLockFrameMaterial() != nullptr; }},
         {"GameTileNodeGeometry", [](const TileVariant& v) { return v.GameTileNodeGeometry() != nullptr; }},
         {"GameTileNodeMaterial", [](const TileVariant& v) { return v.GameTileNodeMaterial() != nullptr; }},
-        {"GameTileBumpTopGeometry", [](const TileVariant& v) { return v.GameTileBumpTopGeometry() != nullptr; }},
-        {"GameTileBumpWallGeometry", [](const TileVariant& v) { return v.GameTileBumpWallGeometry() != nullptr; }},
-        {"GameTileBumpConnectionGeometry", [](const TileVariant& v) { return v.GameTileBumpConnectionGeometry() != nullptr; }},
-        {"GameTileBumpMaterial2x2", [](const TileVariant& v) { return v.GameTileBumpMaterial2x2() != nullptr; }},
-        {"GameTileBumpMaterial3x3", [](const TileVariant& v) { return v.GameTileBumpMaterial3x3() != nullptr; }},
-        {"GameTileBumpMaterial4x4", [](const TileVariant& v) { return v.GameTileBumpMaterial4x4() != nullptr; }},
-        {"GameTileBumpMaterial5x5", [](const TileVariant& v) { return v.GameTileBumpMaterial5x5() != nullptr; }},
-        {"GameTileGemSmallBumpGeometry", [](const TileVariant& v) { return v.GameTileGemSmallBumpGeometry() != nullptr; }},
-        {"GameTileGemLargeHorizontalBumpGeometry", [](const TileVariant& v) { return v.GameTileGemLargeHorizontalBumpGeometry() != nullptr; }},
-        {"GameTileGemLargeVerticalBumpGeometry", [](const TileVariant& v) { return v.GameTileGemLargeVerticalBumpGeometry() != nullptr; }},
-        {"GameTileGemDiagonalRightBumpGeometry", [](const TileVariant& v) { return v.GameTileGemDiagonalRightBumpGeometry() != nullptr; }},
-        {"GameTileGemDiagonalLeftBumpGeometry", [](const TileVariant& v) { return v.GameTileGemDiagonalLeftBumpGeometry() != nullptr; }},
-        {"GameTileGemSmallGeometry", [](const TileVariant& v) { return v.GameTileGemSmallGeometry() != nullptr; }},
-        {"GameTileGemLargeHorizontalGeometry", [](const TileVariant& v) { return v.GameTileGemLargeHorizontalGeometry() != nullptr; }},
-        {"GameTileGemLargeVerticalGeometry", [](const TileVariant& v) { return v.GameTileGemLargeVerticalGeometry() != nullptr; }},
+        {"GameTileBumpTopGeometry",
+         [](const TileVariant& v) { return v.GameTileBumpTopGeometry() != nullptr; }},
+        {"GameTileBumpWallGeometry",
+         [](const TileVariant& v) { return v.GameTileBumpWallGeometry() != nullptr; }},
+        {"GameTileBumpConnectionGeometry",
+         [](const TileVariant& v) { return v.GameTileBumpConnectionGeometry() != nullptr; }},
+        {"GameTileBumpMaterial2x2",
+         [](const TileVariant& v) { return v.GameTileBumpMaterial2x2() != nullptr; }},
+        {"GameTileBumpMaterial3x3",
+         [](const TileVariant& v) { return v.GameTileBumpMaterial3x3() != nullptr; }},
+        {"GameTileBumpMaterial4x4",
+         [](const TileVariant& v) { return v.GameTileBumpMaterial4x4() != nullptr; }},
+        {"GameTileBumpMaterial5x5",
+         [](const TileVariant& v) { return v.GameTileBumpMaterial5x5() != nullptr; }},
+        {"GameTileGemSmallBumpGeometry",
+         [](const TileVariant& v) { return v.GameTileGemSmallBumpGeometry() != nullptr; }},
+        {"GameTileGemLargeHorizontalBumpGeometry",
+         [](const TileVariant& v) { return v.GameTileGemLargeHorizontalBumpGeometry() != nullptr; }},
+        {"GameTileGemLargeVerticalBumpGeometry",
+         [](const TileVariant& v) { return v.GameTileGemLargeVerticalBumpGeometry() != nullptr; }},
+        {"GameTileGemDiagonalRightBumpGeometry",
+         [](const TileVariant& v) { return v.GameTileGemDiagonalRightBumpGeometry() != nullptr; }},
+        {"GameTileGemDiagonalLeftBumpGeometry",
+         [](const TileVariant& v) { return v.GameTileGemDiagonalLeftBumpGeometry() != nullptr; }},
+        {"GameTileGemSmallGeometry",
+         [](const TileVariant& v) { return v.GameTileGemSmallGeometry() != nullptr; }},
+        {"GameTileGemLargeHorizontalGeometry",
+         [](const TileVariant& v) { return v.GameTileGemLargeHorizontalGeometry() != nullptr; }},
+        {"GameTileGemLargeVerticalGeometry",
+         [](const TileVariant& v) { return v.GameTileGemLargeVerticalGeometry() != nullptr; }},
         {"GameTileGemMaterial", [](const TileVariant& v) { return v.GameTileGemMaterial() != nullptr; }},
         {"GameTileGemGlitter", [](const TileVariant& v) { return v.GameTileGemGlitter() != nullptr; }},
-        {"PlayerTileFrameTopGeometry", [](const TileVariant& v) { return v.PlayerTileFrameTopGeometry() != nullptr; }},
-        {"PlayerTileFrameWallGeometry", [](const TileVariant& v) { return v.PlayerTileFrameWallGeometry() != nullptr; }},
+        {"PlayerTileFrameTopGeometry",
+         [](const TileVariant& v) { return v.PlayerTileFrameTopGeometry() != nullptr; }},
+        {"PlayerTileFrameWallGeometry",
+         [](const TileVariant& v) { return v.PlayerTileFrameWallGeometry() != nullptr; }},
         {"PlayerTileTopMaterial", [](const TileVariant& v) { return v.PlayerTileTopMaterial() != nullptr; }},
-        {"PlayerTileWallMaterial", [](const TileVariant& v) { return v.PlayerTileWallMaterial() != nullptr; }},
-        {"PlayerTileNodeTopGeometry", [](const TileVariant& v) { return v.PlayerTileNodeTopGeometry() != nullptr; }},
-        {"PlayerTileNodeWallGeometry", [](const TileVariant& v) { return v.PlayerTileNodeWallGeometry() != nullptr; }},
+        {"PlayerTileWallMaterial",
+         [](const TileVariant& v) { return v.PlayerTileWallMaterial() != nullptr; }},
+        {"PlayerTileNodeTopGeometry",
+         [](const TileVariant& v) { return v.PlayerTileNodeTopGeometry() != nullptr; }},
+        {"PlayerTileNodeWallGeometry",
+         [](const TileVariant& v) { return v.PlayerTileNodeWallGeometry() != nullptr; }},
         {"PlayerTileHotspotMesh", [](const TileVariant& v) { return v.PlayerTileHotspotMesh() != nullptr; }},
-        {"PlayerTileHotspotMaterial", [](const TileVariant& v) { return v.PlayerTileHotspotMaterial() != nullptr; }},
-        {"PlayerTileHotspotGradient", [](const TileVariant& v) { return v.PlayerTileHotspotGradient().ColorKeys().size() > 0; }},
+        {"PlayerTileHotspotMaterial",
+         [](const TileVariant& v) { return v.PlayerTileHotspotMaterial() != nullptr; }},
+        {"PlayerTileHotspotGradient",
+         [](const TileVariant& v) { return v.PlayerTileHotspotGradient().ColorKeys().size() > 0; }},
     };
 }
 
@@ -99,7 +127,8 @@ TEST(TileVariantTest, AuthoredVariantsHaveEveryPiece) {
     }
     // Distinct themes: no two variants share a tile texture.
     std::set<const Texture2D*> textures;
-    for (const auto& name : kVariants) textures.insert(Assets::Load<TileVariant>("Tessarin/TileVariants/" + name)->TileTexture().get());
+    for (const auto& name : kVariants)
+        textures.insert(Assets::Load<TileVariant>("Tessarin/TileVariants/" + name)->TileTexture().get());
     EXPECT_EQ(textures.size(), kVariants.size());
 }
 
@@ -117,10 +146,12 @@ TEST(TileVariantTest, BrokenFieldsNameTheFileTheFieldAndTheAsset) {
         nlohmann::json record;
         std::vector<std::string> mentions;
     } cases[] = {
-        {{{"gameTileNodeGeometry", "meshes/NoSuchMesh"}}, {"Broken.json", "'gameTileNodeGeometry'", "NoSuchMesh.obj"}},
+        {{{"gameTileNodeGeometry", "meshes/NoSuchMesh"}},
+         {"Broken.json", "'gameTileNodeGeometry'", "NoSuchMesh.obj"}},
         {{{"gameTileNodeGeometry", 5}}, {"Broken.json", "'gameTileNodeGeometry'", "expected a string"}},
         {{{"tileTexture", "textures/NoSuchTexture"}}, {"'tileTexture'", "NoSuchTexture.png"}},
-        {{{"gameTileGemMaterial", "materials/NoSuchMaterial"}}, {"'gameTileGemMaterial'", "NoSuchMaterial.json"}},
+        {{{"gameTileGemMaterial", "materials/NoSuchMaterial"}},
+         {"'gameTileGemMaterial'", "NoSuchMaterial.json"}},
         {{{"gemDefinitions", {"Tessarin/GemDefinitions/Ruby", "Tessarin/GemDefinitions/Nothing"}}},
          {"'gemDefinitions'", "entry 1", "Nothing.json"}},
         {{{"gameTileGemGlitter", "Tessarin/Templates/Nothing"}}, {"'gameTileGemGlitter'", "Nothing.json"}},
@@ -133,8 +164,10 @@ TEST(TileVariantTest, BrokenFieldsNameTheFileTheFieldAndTheAsset) {
 }
 
 TEST(TileVariantTest, AFieldLeftOutIsMissingOnlyWhenRead) {
-    const TileVariant variant = TileVariant::FromRecord(
-        Record(nlohmann::json{{"gameTileNodeGeometry", "meshes/GameTile/Node"}, {"playerTileHotspotBlinkSpeed", 2.5}}, "Partial.json"));
+    const TileVariant variant =
+        TileVariant::FromRecord(Record(nlohmann::json{{"gameTileNodeGeometry", "meshes/GameTile/Node"},
+                                                      {"playerTileHotspotBlinkSpeed", 2.5}},
+                                       "Partial.json"));
     EXPECT_NE(variant.GameTileNodeGeometry(), nullptr);
     EXPECT_EQ(variant.PlayerTileHotspotBlinkSpeed(), 2.5f);
     try {

@@ -36,16 +36,20 @@ TEST_F(CelebrationTest, TheEffectFliesBehindTheCardAndIsSeenAroundIt) {
     ASSERT_EQ(with.Pixels.size(), without.Pixels.size());
 
     // Screen rectangles have their origin at the bottom left, pictures at the top left.
-    const Rect card = FindGameObject(std::string(widget::kLevelCompletedScreen) + " Card")->GetComponent<RectTransform>()->ScreenRect();
+    const Rect card = FindGameObject(std::string(widget::kLevelCompletedScreen) + " Card")
+                          ->GetComponent<RectTransform>()
+                          ->ScreenRect();
     int inside = 0, outside = 0;
     for (int y = 0; y < with.Height; ++y)
         for (int x = 0; x < with.Width; ++x) {
             const std::uint8_t *a = with.At(x, y), *b = without.At(x, y);
             if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) continue;
-            const float sx = static_cast<float>(x) + 0.5f, sy = static_cast<float>(with.Height - 1 - y) + 0.5f;
+            const float sx = static_cast<float>(x) + 0.5f,
+                        sy = static_cast<float>(with.Height - 1 - y) + 0.5f;
             // Inset past the card's rounded corners, where what lies behind it shows.
             const float inset = 24.0f;
-            const bool onCard = sx > card.x + inset && sx < card.Max().x - inset && sy > card.y + inset && sy < card.Max().y - inset;
+            const bool onCard = sx > card.x + inset && sx < card.Max().x - inset && sy > card.y + inset &&
+                                sy < card.Max().y - inset;
             ++(onCard ? inside : outside);
         }
     EXPECT_EQ(inside, 0) << "the celebration drew over the card";

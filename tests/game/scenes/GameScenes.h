@@ -30,9 +30,9 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/WidgetNames.h"
 #include "support/EngineTest.h"
-#include "support/TestWindow.h"
-#include "support/InputEvents.h"
 #include "support/GameManagerTestAccess.h"
+#include "support/InputEvents.h"
+#include "support/TestWindow.h"
 
 namespace tessarin {
 
@@ -66,9 +66,7 @@ protected:
     }
 
     // The offscreen driver keeps its first surface, so another size means a new window.
-    static void Resize(int width, int height) {
-        OpenTestWindow(width, height);
-    }
+    static void Resize(int width, int height) { OpenTestWindow(width, height); }
 
     static void StartGame() { SceneManager::LoadSceneNow(MainMenuScene::Name); }
     static void RunSeconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds / s_step))); }
@@ -94,7 +92,9 @@ protected:
                                                                           : *controller.m_MainMenuContainer;
     }
 
-    static void MouseEvent(Uint32 type, glm::vec2 at) { Input::HandleEvent(tessarin::MouseEvent(type, at, Window::Height())); }
+    static void MouseEvent(Uint32 type, glm::vec2 at) {
+        Input::HandleEvent(tessarin::MouseEvent(type, at, Window::Height()));
+    }
     static void ClickAt(glm::vec2 at) {
         MouseEvent(SDL_MOUSEMOTION, at);
         MouseEvent(SDL_MOUSEBUTTONDOWN, at);

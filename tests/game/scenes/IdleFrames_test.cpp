@@ -52,7 +52,9 @@ TEST_F(IdleFramesTest, AnUntouchedScreenDrawsNothingAndADragDraws) {
 
     // A level: paused, nothing on screen moves, so nothing is drawn.
     Click("Easy Button");
-    for (int i = 0; i < 600 && !(GameManager::HasInstance() && GameManager::CurrentGameState() == GameState::InProgress); ++i)
+    for (int i = 0;
+         i < 600 && !(GameManager::HasInstance() && GameManager::CurrentGameState() == GameState::InProgress);
+         ++i)
         Frames(1);
     ASSERT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
     RunSeconds(1.0f);

@@ -50,17 +50,29 @@ protected:
         void Confirm() const { pad ? Pad(SDL_CONTROLLER_BUTTON_A) : Press(KeyCodes::Return); }
         void Do(TilePlanner::Tap tap) const {
             switch (tap) {
-                case TilePlanner::Tap::CounterClockwise: pad ? Pad(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) : Press(KeyCodes::Q); break;
-                case TilePlanner::Tap::Clockwise: pad ? Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) : Press(KeyCodes::E); break;
-                case TilePlanner::Tap::MirrorColumns: pad ? Pad(SDL_CONTROLLER_BUTTON_X) : Press(KeyCodes::Z); break;
-                case TilePlanner::Tap::MirrorRows: pad ? Pad(SDL_CONTROLLER_BUTTON_Y) : Press(KeyCodes::X); break;
+                case TilePlanner::Tap::CounterClockwise:
+                    pad ? Pad(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) : Press(KeyCodes::Q);
+                    break;
+                case TilePlanner::Tap::Clockwise:
+                    pad ? Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) : Press(KeyCodes::E);
+                    break;
+                case TilePlanner::Tap::MirrorColumns:
+                    pad ? Pad(SDL_CONTROLLER_BUTTON_X) : Press(KeyCodes::Z);
+                    break;
+                case TilePlanner::Tap::MirrorRows:
+                    pad ? Pad(SDL_CONTROLLER_BUTTON_Y) : Press(KeyCodes::X);
+                    break;
             }
         }
     };
 
-    // Moves the selection (or, carrying, the target) onto `tile`; d-pad right wraps no row, so it steps back with left.
+    // Moves the selection (or, carrying, the target) onto `tile`; d-pad right wraps no row, so it steps back
+    // with left.
     static void SelectWith(const Controls& controls, const Tile& tile) {
-        auto at = [] { return Keys().Carrying() ? static_cast<const Tile*>(Keys().Target().Get()) : Keys().Selected().Get(); };
+        auto at = [] {
+            return Keys().Carrying() ? static_cast<const Tile*>(Keys().Target().Get())
+                                     : Keys().Selected().Get();
+        };
         for (int i = 0; i < 12 && at() != &tile; ++i) {
             if (controls.pad && i >= 5)
                 Pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
@@ -79,10 +91,12 @@ protected:
         SelectWith(controls, *move.game);
         controls.Confirm();
         RunSeconds(0.3f);
-        EXPECT_TRUE(move.player->IsMatched) << move.player->Owner().Name() << " did not match " << move.game->Owner().Name();
+        EXPECT_TRUE(move.player->IsMatched)
+            << move.player->Owner().Name() << " did not match " << move.game->Owner().Name();
     }
 
-    static void StartLevel(bool flip, bool rotate, bool holes, const char* difficulty = widget::kEasiestButton) {
+    static void StartLevel(bool flip, bool rotate, bool holes,
+                           const char* difficulty = widget::kEasiestButton) {
         UserPreferences::SetFlipRuleEnabled(flip);
         UserPreferences::SetRotateRuleEnabled(rotate);
         UserPreferences::SetExtraHolesRuleEnabled(holes);
@@ -98,7 +112,8 @@ protected:
         for (const auto& game : GameManager::GameBoard().GameTiles()) expected += 1 + game->Gems();
         controls.Next();  // shows the selection
         ASSERT_TRUE(Keys().SelectionShown());
-        for (int placed = 0; placed < 5 && GameManager::CurrentGameState() == GameState::InProgress; ++placed) {
+        for (int placed = 0; placed < 5 && GameManager::CurrentGameState() == GameState::InProgress;
+             ++placed) {
             const auto plan = TilePlanner::Plan(GameManager::GameBoard());
             const auto move = TilePlanner::Next(plan);
             ASSERT_TRUE(move) << "no plan for the board";
@@ -112,8 +127,8 @@ protected:
 
 TEST_F(KeyboardPlayTest, KeysAloneCompleteALevelOnEveryRuleSetup) {
     for (int setup = 0; setup < 8; ++setup) {
-        SCOPED_TRACE("mirror " + std::to_string(setup & 1) + " turn " + std::to_string((setup >> 1) & 1) + " holes " +
-                     std::to_string((setup >> 2) & 1));
+        SCOPED_TRACE("mirror " + std::to_string(setup & 1) + " turn " + std::to_string((setup >> 1) & 1) +
+                     " holes " + std::to_string((setup >> 2) & 1));
         Random::Seed(700 + static_cast<std::uint64_t>(setup));
         StartLevel(setup & 1, (setup >> 1) & 1, (setup >> 2) & 1);
         PlayLevel(Controls{false});
@@ -177,7 +192,8 @@ TEST_F(KeyboardPlayTest, EscapePutsACarriedTileBackBeforeItPauses) {
     const Ref<PlayerTile> other = Keys().Selected();
     Press(KeyCodes::Return);
     const glm::vec3 otherSlot = other->Owner().GetComponentInChildren<Draggable>()->StartPosition();
-    for (int i = 0; i < 5 && (Keys().Target()->IsMatched || other->MatchesWith(*Keys().Target())); ++i) Press(KeyCodes::Tab);
+    for (int i = 0; i < 5 && (Keys().Target()->IsMatched || other->MatchesWith(*Keys().Target())); ++i)
+        Press(KeyCodes::Tab);
     ASSERT_FALSE(other->MatchesWith(*Keys().Target()));
     Press(KeyCodes::Return);
     RunSeconds(0.5f);
@@ -222,8 +238,10 @@ TEST_F(KeyboardPlayTest, TurnAndMirrorKeysActOnlyWhereTheLevelHasThoseAreas) {
         std::int32_t key;
         bool changes;
     } cases[] = {
-        {false, true, KeyCodes::E, true},  {false, true, KeyCodes::Z, false},
-        {true, false, KeyCodes::X, true},  {true, false, KeyCodes::Q, false},
+        {false, true, KeyCodes::E, true},
+        {false, true, KeyCodes::Z, false},
+        {true, false, KeyCodes::X, true},
+        {true, false, KeyCodes::Q, false},
     };
     for (const auto& c : cases) {
         Random::Seed(11);
@@ -241,7 +259,8 @@ TEST_F(KeyboardPlayTest, TurnAndMirrorKeysActOnlyWhereTheLevelHasThoseAreas) {
 }
 
 TEST_F(KeyboardPlayTest, SAsksToSkipOnlyWhereTheLevelCanBeSkipped) {
-    for (const auto& [difficulty, skippable] : {std::pair{widget::kEasiestButton, true}, std::pair{widget::kEasyButton, false}}) {
+    for (const auto& [difficulty, skippable] :
+         {std::pair{widget::kEasiestButton, true}, std::pair{widget::kEasyButton, false}}) {
         SCOPED_TRACE(difficulty);
         StartLevel(false, false, false, difficulty);
         Press(KeyCodes::S);
@@ -287,7 +306,8 @@ protected:
         const auto folder = std::filesystem::path(TESSARIN_BINARY_DIR) / "screenshots";
         std::filesystem::create_directories(folder);
         const auto size = GetParam();
-        const auto path = folder / (name + "-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+        const auto path =
+            folder / (name + "-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
         ScreenCapture::WritePng(path.string(), ScreenCapture::ReadScreen());
         return path.string();
     }
@@ -298,7 +318,8 @@ protected:
         const glm::vec3 side = at + glm::vec3(0.59f * scale.x, 0.1f, 0.0f);
         const glm::vec3 screen = Camera::Main()->WorldToScreenPoint(side);
         const Image image = ScreenCapture::ReadScreen();
-        const std::uint8_t* p = image.At(static_cast<int>(screen.x), image.Height - 1 - static_cast<int>(screen.y));
+        const std::uint8_t* p =
+            image.At(static_cast<int>(screen.x), image.Height - 1 - static_cast<int>(screen.y));
         return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
     }
 };
@@ -345,8 +366,11 @@ TEST_P(KeyboardPlayPictures, TheSelectionAndAHintAreDrawnOnTheBoard) {
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, KeyboardPlayPictures, ::testing::Values(glm::ivec2(1920, 1080), glm::ivec2(1080, 2340)),
-                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
+INSTANTIATE_TEST_SUITE_P(Shapes, KeyboardPlayPictures,
+                         ::testing::Values(glm::ivec2(1920, 1080), glm::ivec2(1080, 2340)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace tessarin

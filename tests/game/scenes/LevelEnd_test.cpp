@@ -8,9 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
-#include "game/gameboard/TilePlanner.h"
 #include "game/gameboard/BoardHole.h"
 #include "game/gameboard/Hotspot.h"
+#include "game/gameboard/TilePlanner.h"
 #include "game/gameplay/UserPreferences.h"
 #include "tests/game/scenes/GameScenes.h"
 
@@ -71,10 +71,12 @@ protected:
     static void TryEverything() {
         auto& board = GameManager::GameBoard();
         for (auto& player : board.PlayerTiles()) {
-            for (auto& area : player->Owner().GetComponentsInChildren<Hotspot>()) ClickAt(OnScreen(area->Owner()));
+            for (auto& area : player->Owner().GetComponentsInChildren<Hotspot>())
+                ClickAt(OnScreen(area->Owner()));
             for (auto& game : board.GameTiles()) {
                 Drag(OnScreen(player->Owner()), OnScreen(game->Owner()));
-                if (GameManager::CurrentGameState() == GameState::InProgress) return;  // a level came back to life
+                if (GameManager::CurrentGameState() == GameState::InProgress)
+                    return;  // a level came back to life
             }
         }
     }
@@ -97,7 +99,8 @@ TEST_F(LevelEndTest, AWonLevelTakesNoDragTurnOrMirrorDuringTheCountdown) {
     EXPECT_EQ(won.level, 2);
     Frames(1);
     // The screen over the board takes the presses, as the pause, skip and game-over screens do.
-    for (const auto& move : plan) EXPECT_TRUE(UISystem::Raycast(OnScreen(move.player->Owner()))) << move.player->Owner().Name();
+    for (const auto& move : plan)
+        EXPECT_TRUE(UISystem::Raycast(OnScreen(move.player->Owner()))) << move.player->Owner().Name();
     QuickFrames();
 
     // Every matched tile dragged off and back onto its game tile, and every area tapped.
@@ -113,14 +116,16 @@ TEST_F(LevelEndTest, AWonLevelTakesNoDragTurnOrMirrorDuringTheCountdown) {
         const glm::vec2 on = OnScreen(move.game->Owner());
         const glm::vec2 slot = OnScreen(move.player->ConnectedHole->Owner());
         Drag(on, slot);
-        for (auto& area : move.player->Owner().GetComponentsInChildren<Hotspot>()) ClickAt(OnScreen(area->Owner()));
+        for (auto& area : move.player->Owner().GetComponentsInChildren<Hotspot>())
+            ClickAt(OnScreen(area->Owner()));
         Drag(slot, on);
     }
     EXPECT_EQ(Now(), won) << "the counters changed after the level was won";
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(turnsOrMirrors, 0);
     ASSERT_TRUE(Shown(widget::kLevelCompletedScreen)) << "every try fell within the countdown";
-    for (std::size_t i = 0; i < patterns.size(); ++i) EXPECT_EQ(board.PlayerTiles()[i]->NodeMatrix(), patterns[i]) << i;
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+        EXPECT_EQ(board.PlayerTiles()[i]->NodeMatrix(), patterns[i]) << i;
     EXPECT_EQ(Matched(), 5) << "the won level's tiles stay where they were matched";
 
     SetStep(kStep);
@@ -237,7 +242,8 @@ TEST_F(LevelEndTest, TheHolesHoldOnlyTheMarkersOfTheLevelInPlay) {
         for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
             auto marker = parent.GetChild(i).Owner().GetComponent<BoardHole>();
             ASSERT_TRUE(marker);
-            EXPECT_TRUE(tiles.count(marker->TileTransform.Get())) << "a marker of an earlier level, after level " << level;
+            EXPECT_TRUE(tiles.count(marker->TileTransform.Get()))
+                << "a marker of an earlier level, after level " << level;
         }
     }
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();

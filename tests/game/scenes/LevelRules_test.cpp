@@ -52,7 +52,8 @@ TEST_P(RuleSetupTest, DealsLevelsWonWithTheTapsTheTilesOffer) {
         for (const auto& move : plan) {
             games.insert(move.game.Get());
             for (const auto& area : move.taps) {
-                ASSERT_TRUE(area->GetTransform().IsChildOf(move.player->GetTransform())) << "a tap on another tile";
+                ASSERT_TRUE(area->GetTransform().IsChildOf(move.player->GetTransform()))
+                    << "a tap on another tile";
                 area->OnClick.Invoke();  // what a tap on the area runs
             }
             taps += static_cast<int>(move.taps.size());
@@ -93,7 +94,8 @@ TEST_F(LevelRulesTest, AWonLevelWithExtraHolesScoresTheGameTilesGems) {
         ASSERT_EQ(GameManager::CurrentGameState(), GameState::Win) << "level " << i;
         EXPECT_EQ(ProgressManager::Score() - score, 5 + gameGems) << "level " << i;
     }
-    EXPECT_GT(differing, 0) << "no level where the two rows' gems differ: the check could not tell them apart";
+    EXPECT_GT(differing, 0)
+        << "no level where the two rows' gems differ: the check could not tell them apart";
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
 }
 

@@ -92,7 +92,8 @@ TEST_F(RecordsTest, QuitToMenuAsksFirstAndTheRunStillCountsForTheRecords) {
     Click(widget::kKeepGameButton);
     EXPECT_FALSE(Shown(widget::kQuitScreen));
     EXPECT_EQ(Time::TimeScale(), 1.0f);
-    EXPECT_EQ(GameManager::CurrentGameState(), GameState::InProgress) << "keeping on leaves the run as it was";
+    EXPECT_EQ(GameManager::CurrentGameState(), GameState::InProgress)
+        << "keeping on leaves the run as it was";
 
     // Escape answers the question as "keep playing" too.
     Click(widget::kPauseButton);

@@ -197,7 +197,7 @@ TEST_F(SceneFlowTest, EscapeOpensAndClosesThePauseInGame) {
 TEST_F(SceneFlowTest, CompletedLevelsCountDownInRealTimeWithADifferentEffectEachTime) {
     PlainTiles();
     ChooseFromMenu(widget::kEasyButton);
-    auto completed = FindObjectOfType<LevelCompletedUI>(); // absent while hidden
+    auto completed = FindObjectOfType<LevelCompletedUI>();  // absent while hidden
     EXPECT_EQ(completed, nullptr);
     int lastEffect = -1;
     for (int level = 1; level <= 3; ++level) {
@@ -256,7 +256,8 @@ TEST_F(SceneFlowTest, SkipsCostStrikesUntilGameOverAndANewGameKeepsTheDifficulty
         EXPECT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
         Frames(1);
         const auto& bars = FindObjectOfType<InGameUI>()->Strikes();
-        for (std::size_t i = 0; i < bars.size(); ++i) EXPECT_EQ(bars[i]->Strike, static_cast<int>(i) < strike) << i;
+        for (std::size_t i = 0; i < bars.size(); ++i)
+            EXPECT_EQ(bars[i]->Strike, static_cast<int>(i) < strike) << i;
     }
     Click(widget::kSkipLevelButton);
     Click(widget::kConfirmSkipButton);

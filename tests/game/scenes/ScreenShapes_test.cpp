@@ -37,8 +37,10 @@ constexpr float kTouchDp = 48.0f, kTextDp = 14.0f;
 Rect ProjectedBox(const Camera& camera, const BoxCollider& box) {
     glm::vec2 low(1e9f), high(-1e9f);
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
-        const glm::vec3 p = camera.WorldToScreenPoint(box.GetTransform().TransformPoint(box.Center + sign * box.Size));
+        const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                             (corner & 4) ? 0.5f : -0.5f);
+        const glm::vec3 p =
+            camera.WorldToScreenPoint(box.GetTransform().TransformPoint(box.Center + sign * box.Size));
         low = glm::min(low, glm::vec2(p));
         high = glm::max(high, glm::vec2(p));
     }
@@ -53,11 +55,14 @@ protected:
         SetStep(0.1f);
         std::filesystem::create_directories(Folder());
     }
-    static std::filesystem::path Folder() { return std::filesystem::path(TESSARIN_BINARY_DIR) / "screenshots"; }
+    static std::filesystem::path Folder() {
+        return std::filesystem::path(TESSARIN_BINARY_DIR) / "screenshots";
+    }
     static void Picture(const std::string& name) {
         const auto& shape = GetParam();
-        ScreenCapture::CaptureScreenshot(
-            (Folder() / (name + "-" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ".png")).string());
+        ScreenCapture::CaptureScreenshot((Folder() / (name + "-" + std::to_string(shape.width) + "x" +
+                                                      std::to_string(shape.height) + ".png"))
+                                             .string());
         Frames(1);
         EXPECT_TRUE(ScreenCapture::LastFailure().empty()) << ScreenCapture::LastFailure();
     }
@@ -69,8 +74,8 @@ protected:
             const bool judged = image->GetComponent<Button>() || name.find("Card") != std::string::npos;
             if (!judged) continue;
             const Rect r = image->GetRectTransform().ScreenRect();
-            EXPECT_TRUE(r.x >= window.x - 0.5f && r.y >= window.y - 0.5f && r.Max().x <= window.Max().x + 0.5f &&
-                        r.Max().y <= window.Max().y + 0.5f)
+            EXPECT_TRUE(r.x >= window.x - 0.5f && r.y >= window.y - 0.5f &&
+                        r.Max().x <= window.Max().x + 0.5f && r.Max().y <= window.Max().y + 0.5f)
                 << screen << ": " << name << " reaches out of the window";
         }
     }
@@ -81,14 +86,16 @@ protected:
             if (!control->Owner().ActiveInHierarchy()) continue;
             const Rect r = control->GetComponent<RectTransform>()->ScreenRect();
             EXPECT_GE(std::min(r.width, r.height), kTouchDp * density - 0.5f)
-                << screen << ": " << control->Owner().Name() << " is " << r.width << " x " << r.height << " px";
+                << screen << ": " << control->Owner().Name() << " is " << r.width << " x " << r.height
+                << " px";
         }
         for (auto& text : FindObjectsOfType<Text>()) {
             if (!text->Owner().ActiveInHierarchy() || text->GetText().empty()) continue;
             const auto& rect = text->GetRectTransform();
             const int pixels = text->PixelSizeFor(rect.ScreenRect(), rect.GetCanvas()->ScaleFactor());
-            EXPECT_GE(pixels, kTextDp * density - 0.5f) << screen << ": " << text->Owner().Name() << " \"" << text->GetText()
-                                                       << "\" is drawn at " << pixels << " px";
+            EXPECT_GE(pixels, kTextDp * density - 0.5f)
+                << screen << ": " << text->Owner().Name() << " \"" << text->GetText() << "\" is drawn at "
+                << pixels << " px";
         }
     }
     static float BarEdge(const char* bar, bool top) {
@@ -108,10 +115,12 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
     {
         // The choices follow the title and its prompt closely on every shape, tall windows too.
         const Rect prompt = FindGameObject(widget::kMenuPrompt)->GetComponent<RectTransform>()->ScreenRect();
-        const Rect first = FindGameObject(widget::kEasiestButton)->GetComponent<RectTransform>()->ScreenRect();
+        const Rect first =
+            FindGameObject(widget::kEasiestButton)->GetComponent<RectTransform>()->ScreenRect();
         const float gap = prompt.y - first.Max().y;
         EXPECT_GE(gap, 0.0f) << "the prompt overlaps the difficulty buttons";
-        EXPECT_LE(gap, 0.1f * static_cast<float>(Window::Height())) << "the difficulty buttons drift away from the title";
+        EXPECT_LE(gap, 0.1f * static_cast<float>(Window::Height()))
+            << "the difficulty buttons drift away from the title";
     }
     Picture("menu");
     Click(widget::kSettingsButton);
@@ -129,7 +138,8 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
 
     // Every difficulty when pictures are asked for (TESSARIN_SCREENSHOTS=1), else one: drawing is slow.
     std::vector<std::string> difficulties = {"Easy"};
-    if (const char* all = std::getenv("TESSARIN_SCREENSHOTS"); all && *all) difficulties = {"Easiest", "Easy", "Hard", "Hardest"};
+    if (const char* all = std::getenv("TESSARIN_SCREENSHOTS"); all && *all)
+        difficulties = {"Easiest", "Easy", "Hard", "Hardest"};
     for (const std::string& difficulty : difficulties) {
         if (difficulty != difficulties.front()) {
             Click(widget::kPauseButton);
@@ -211,11 +221,13 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
-                         ::testing::Values(Shape{1920, 1080, 1.0f}, Shape{2340, 1080, 1.0f}, Shape{1024, 768, 1.0f},
-                                           Shape{700, 1000, 1.0f}, Shape{1080, 2340, 3.0f}, Shape{1170, 2532, 3.0f},
+                         ::testing::Values(Shape{1920, 1080, 1.0f}, Shape{2340, 1080, 1.0f},
+                                           Shape{1024, 768, 1.0f}, Shape{700, 1000, 1.0f},
+                                           Shape{1080, 2340, 3.0f}, Shape{1170, 2532, 3.0f},
                                            Shape{1440, 3200, 3.5f}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace

@@ -29,7 +29,9 @@ protected:
     }
     static void FollowHintsToTheEnd(int& taps);
     static void AwaitNextLevel();
-    static std::string ButtonText() { return FindGameObject(widget::kHintButton)->GetComponentInChildren<Text>()->GetText(); }
+    static std::string ButtonText() {
+        return FindGameObject(widget::kHintButton)->GetComponentInChildren<Text>()->GetText();
+    }
     static void SetRules(int setup) {
         UserPreferences::SetFlipRuleEnabled(setup & 1);
         UserPreferences::SetRotateRuleEnabled(setup & 2);
@@ -41,7 +43,10 @@ protected:
 void TileHintTest::FollowHintsToTheEnd(int& taps) {
     for (int step = 0; step < 40 && GameManager::CurrentGameState() == GameState::InProgress; ++step) {
         Press(KeyCodes::H);
-        ASSERT_TRUE(Hint().Current()) << "no hint, with tiles left to place; step " << step << " plan " << TilePlanner::Plan(GameManager::GameBoard()).size() << " full " << TilePlanner::Plan(GameManager::GameBoard(), true).size() << " next " << Hint().Next().has_value() << " open " << Keys().BoardTakesInput();
+        ASSERT_TRUE(Hint().Current()) << "no hint, with tiles left to place; step " << step << " plan "
+                                      << TilePlanner::Plan(GameManager::GameBoard()).size() << " full "
+                                      << TilePlanner::Plan(GameManager::GameBoard(), true).size() << " next "
+                                      << Hint().Next().has_value() << " open " << Keys().BoardTakesInput();
         const auto hint = *Hint().Current();
         ASSERT_EQ(Keys().Selected().Get(), hint.tile.Get());
         ASSERT_TRUE(Shown(TileHint::kTileRingName) && Shown(TileHint::kGameRingName));
@@ -77,7 +82,9 @@ void TileHintTest::FollowHintsToTheEnd(int& taps) {
 
 // The game's own next level, once the last one's card has gone.
 void TileHintTest::AwaitNextLevel() {
-    for (int i = 0; i < 600 && (GameManager::CurrentGameState() != GameState::InProgress || Shown(widget::kLevelCompletedScreen)); ++i)
+    for (int i = 0; i < 600 && (GameManager::CurrentGameState() != GameState::InProgress ||
+                                Shown(widget::kLevelCompletedScreen));
+         ++i)
         Frames(1);
     ASSERT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
     Frames(2);
@@ -112,7 +119,8 @@ TEST_F(TileHintTest, WhenMatchedTilesStrandTheRestTheHintMovesOne) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Random::Seed(9000 + static_cast<std::uint64_t>(seed));
         // A level left unfinished is replaced; a completed one is followed by the game's next.
-        if (GameManager::CurrentGameState() == GameState::InProgress) GameManager::Instance().InitializeGamePlay();
+        if (GameManager::CurrentGameState() == GameState::InProgress)
+            GameManager::Instance().InitializeGamePlay();
         AwaitNextLevel();
         // Greedy pairing, first fit first, can leave a tile no free game tile it fits.
         auto& board = GameManager::GameBoard();
@@ -127,7 +135,8 @@ TEST_F(TileHintTest, WhenMatchedTilesStrandTheRestTheHintMovesOne) {
                 break;
             }
         }
-        if (GameManager::CurrentGameState() != GameState::InProgress || !TilePlanner::Plan(GameManager::GameBoard()).empty())
+        if (GameManager::CurrentGameState() != GameState::InProgress ||
+            !TilePlanner::Plan(GameManager::GameBoard()).empty())
             continue;
         ++stranded;
         Press(KeyCodes::H);
@@ -157,7 +166,8 @@ TEST_F(TileHintTest, AHintCostsItsTilesPointsOnceOnTimedAndUntimedLevels) {
 
         Click(widget::kHintButton);
         EXPECT_EQ(manager.HintPenalty, cost);
-        EXPECT_EQ(FindGameObject("Level Score Value")->GetComponent<Text>()->GetText(), std::to_string(-cost));
+        EXPECT_EQ(FindGameObject("Level Score Value")->GetComponent<Text>()->GetText(),
+                  std::to_string(-cost));
         // Asked again for the same tile, on show or after: nothing more.
         Press(KeyCodes::H);
         RunSeconds(2.5f);

@@ -62,7 +62,10 @@ TEST_F(CameraControllerTest, ViewCentreLandsOnTheFramedPointFromAnyStart) {
         glm::vec3 start;
         float aspect;
     };
-    const Case cases[] = {{{0, 0, 0}, 16.0f / 9.0f}, {{100, -40, 3}, 19.5f / 9.0f}, {{-7, 300, -500}, 9.0f / 19.5f}, {{0.5f, 2, 1}, 4.0f / 3.0f}};
+    const Case cases[] = {{{0, 0, 0}, 16.0f / 9.0f},
+                          {{100, -40, 3}, 19.5f / 9.0f},
+                          {{-7, 300, -500}, 9.0f / 19.5f},
+                          {{0.5f, 2, 1}, 4.0f / 3.0f}};
     for (const Case& c : cases) {
         FrameLoop::Reset();
         SceneManager::LoadSceneNow("UI Test");
@@ -78,8 +81,11 @@ TEST_F(CameraControllerTest, ViewCentreLandsOnTheFramedPointFromAnyStart) {
         // A device turned between frames is framed anew in the next one.
         camera->SetAspect(1.0f / c.aspect);
         Frames(1);
-        const glm::vec3 turned = camera->ViewportToWorldPoint({0.5f, 0.5f, controller->_distanceByAspect.Evaluate(1.0f / c.aspect)});
-        EXPECT_NEAR(glm::distance(turned, glm::vec3(0, 0, controller->_zOffsetByAspect.Evaluate(1.0f / c.aspect))), 0.0f, 1e-3f);
+        const glm::vec3 turned = camera->ViewportToWorldPoint(
+            {0.5f, 0.5f, controller->_distanceByAspect.Evaluate(1.0f / c.aspect)});
+        EXPECT_NEAR(
+            glm::distance(turned, glm::vec3(0, 0, controller->_zOffsetByAspect.Evaluate(1.0f / c.aspect))),
+            0.0f, 1e-3f);
     }
 }
 
@@ -88,7 +94,8 @@ TEST_F(CameraControllerTest, ZoomToggleChangesTheViewInTheSameFrameWhilePaused) 
     auto canvas = MakeCanvas();
     auto zoom = MakeToggle("zoom", *canvas, {100, 100}, {60, 60});
     zoom->SetIsOnWithoutNotify(true);
-    zoom->OnValueChanged.Add([](bool on) { UserPreferences::SetZoomLevel(on ? CameraZoomLevel::Near : CameraZoomLevel::Far); });
+    zoom->OnValueChanged.Add(
+        [](bool on) { UserPreferences::SetZoomLevel(on ? CameraZoomLevel::Near : CameraZoomLevel::Far); });
     Time::SetTimeScale(0.0f);
     Frames(1);
     EXPECT_EQ(camera->FieldOfView, 3.0f);
@@ -118,7 +125,8 @@ TEST_F(CameraControllerTest, UnknownStoredZoomShowsTheNearViewWithOneWarning) {
     EXPECT_NE(warnings[0].find("ZoomLevel holds 7"), std::string::npos) << warnings[0];
     EXPECT_EQ(camera->FieldOfView, 3.0f) << "read as the default, near";
     const float d = controller->_distanceByAspect.Evaluate(camera->Aspect());
-    EXPECT_NEAR(camera->ViewportToWorldPoint({0.5f, 0.5f, d}).x, 0.0f, 1e-3f) << "the camera is placed as ever";
+    EXPECT_NEAR(camera->ViewportToWorldPoint({0.5f, 0.5f, d}).x, 0.0f, 1e-3f)
+        << "the camera is placed as ever";
 
     Log::Clear();
     DestroyImmediate(*camera);
@@ -156,7 +164,8 @@ TEST_F(CameraControllerTest, AuthoredFramingShowsTheWholeBoardOnEveryScreenShape
                 min = glm::min(min, glm::vec2(p));
                 max = glm::max(max, glm::vec2(p));
             }
-            const std::string at = "aspect " + std::to_string(aspect) + (zoom == CameraZoomLevel::Near ? " near" : " far");
+            const std::string at =
+                "aspect " + std::to_string(aspect) + (zoom == CameraZoomLevel::Near ? " near" : " far");
             EXPECT_GE(min.x, 0.02f) << at;
             EXPECT_LE(max.x, 0.98f) << at;
             if (aspect >= 1.0f) {

@@ -21,7 +21,8 @@ TEST_F(InterfaceWidgetsTest, ScalerFollowsWidthUpTo16By9AndHeightBeyond) {
         int width, height;
         float match;
     };
-    const Case cases[] = {{1920, 1080, 0.0f}, {2340, 1080, 1.0f}, {1080, 2340, 0.0f}, {1024, 768, 0.0f}, {1921, 1080, 1.0f}};
+    const Case cases[] = {
+        {1920, 1080, 0.0f}, {2340, 1080, 1.0f}, {1080, 2340, 0.0f}, {1024, 768, 0.0f}, {1921, 1080, 1.0f}};
     for (const Case& c : cases) {
         Resize(c.width, c.height);
         FrameLoop::Reset();
@@ -29,7 +30,8 @@ TEST_F(InterfaceWidgetsTest, ScalerFollowsWidthUpTo16By9AndHeightBeyond) {
         auto canvas = MakeCanvas({1920, 1080}, 0.5f);
         canvas->Owner().AddComponent<CanvasScalerAspect>();
         Frames(1);
-        EXPECT_EQ(canvas->GetComponent<CanvasScaler>()->MatchWidthOrHeight, c.match) << c.width << " x " << c.height;
+        EXPECT_EQ(canvas->GetComponent<CanvasScaler>()->MatchWidthOrHeight, c.match)
+            << c.width << " x " << c.height;
     }
     // 2340 x 1080 keeps the interface at its reference height, so it is not shrunk by the extra width.
     Resize(2340, 1080);
@@ -52,7 +54,8 @@ TEST_F(InterfaceWidgetsTest, SettingsGridKeepsTwoColumnsThatFillItsWidth) {
     auto second = Widget("second", *grid, {0, 0}, {1, 1});
     Frames(1);
     EXPECT_EQ(layout->CellSize, glm::vec2(290, 70)) << "(600 - 20) / 2, and the height stays";
-    EXPECT_EQ(second->CanvasRect(), (Rect{330, 250, 290, 70})) << "the second column ends at the grid's right edge";
+    EXPECT_EQ(second->CanvasRect(), (Rect{330, 250, 290, 70}))
+        << "the second column ends at the grid's right edge";
     grid->SizeDelta.x = 400;
     Frames(1);
     EXPECT_FLOAT_EQ(layout->CellSize.x, 190.0f);
@@ -107,7 +110,8 @@ TEST_F(InterfaceWidgetsTest, ButtonTextTakesTheSelectedColourOnlyWhileItsButtonI
     EXPECT_EQ(label->GetColor(), textColor->_selectedColor);
     EventSystem::SetSelectedGameObject(&quit->Owner());
     Frames(1);
-    EXPECT_EQ(label->GetColor(), textColor->_normalColor) << "back to normal in the frame after another widget is selected";
+    EXPECT_EQ(label->GetColor(), textColor->_normalColor)
+        << "back to normal in the frame after another widget is selected";
     Press(SDLK_LEFT);
     EXPECT_EQ(label->GetColor(), textColor->_selectedColor) << "selection by keyboard counts the same";
 }
@@ -131,7 +135,8 @@ TEST_F(InterfaceWidgetsTest, ToggleTextFollowsWhetherItsToggleCanBeUsed) {
     toggle->Interactable = true;
     panel->Owner().AddComponent<CanvasGroup>()->Interactable = false;
     Frames(1);
-    EXPECT_EQ(label->GetColor(), toggle->Colors.DisabledColor) << "a group above that stops interaction counts too";
+    EXPECT_EQ(label->GetColor(), toggle->Colors.DisabledColor)
+        << "a group above that stops interaction counts too";
 }
 
 TEST_F(InterfaceWidgetsTest, VersionLabelShowsTheApplicationVersion) {

@@ -66,7 +66,8 @@ private:
             for (float sign : {1.0f, -1.0f}) {
                 const glm::vec3 n = axes[axis] * sign, u = axes[(axis + 1) % 3], w = axes[(axis + 2) % 3];
                 const auto base = static_cast<std::uint32_t>(v.size());
-                for (auto [a, b] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}}) v.push_back((n + u * a + w * b) * half);
+                for (auto [a, b] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}})
+                    v.push_back((n + u * a + w * b) * half);
                 if (glm::dot(glm::cross(v[base + 1] - v[base], v[base + 2] - v[base]), n) > 0)
                     t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
                 else
@@ -85,7 +86,8 @@ private:
         for (int row = 0; row < 2; ++row)
             for (int i = 0; i < 5; ++i) {
                 auto tile = GameObject::Create(row == 0 ? "Game tile" : "Player tile");
-                const glm::vec3 position{(static_cast<float>(i) - 2.0f) * 1.25f * 1.1f, 0.11f, row == 0 ? 1.0f : -1.0f};
+                const glm::vec3 position{(static_cast<float>(i) - 2.0f) * 1.25f * 1.1f, 0.11f,
+                                         row == 0 ? 1.0f : -1.0f};
                 tile->GetTransform().SetPosition(position);
                 tile->GetTransform().SetLocalScale(glm::vec3(1.1f));
                 tile->AddComponent<MeshFilter>()->SharedMesh = mesh;
@@ -113,7 +115,8 @@ private:
         return GameObject::Create(name, &parent.GetTransform())->AddComponent<RectTransform>();
     }
 
-    Ref<Text> Label(const std::string& name, Component& parent, const std::string& text, float size, TextAnchor alignment) {
+    Ref<Text> Label(const std::string& name, Component& parent, const std::string& text, float size,
+                    TextAnchor alignment) {
         auto label = Rect(name, parent)->Owner().AddComponent<Text>();
         label->SetText(text);
         label->FontSize = size;
@@ -201,8 +204,8 @@ private:
         score->GetRectTransform().Place({1, 0.5f}, {-250, 0}, {340, 60});
         auto pause = MakeButton("Pause", *top, "Pause");
         RectOf(*pause).Place({1, 0.5f}, {-30, 0}, {190, 72});
-        for (RectTransform* rect : {&level->GetRectTransform(), version.Get(), &timer->GetRectTransform(), &score->GetRectTransform(),
-                                    &RectOf(*pause)})
+        for (RectTransform* rect : {&level->GetRectTransform(), version.Get(), &timer->GetRectTransform(),
+                                    &score->GetRectTransform(), &RectOf(*pause)})
             items.push_back(rect);
 
         // Bottom bar: the rule toggles in a two-column grid, the music slider, and two buttons.

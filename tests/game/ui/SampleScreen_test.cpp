@@ -35,7 +35,8 @@ TEST_F(SampleScreenTest, NothingOverlapsOrFallsOffAndTheBoardIsInView) {
         for (std::size_t i = 0; i < screen.items.size(); ++i) {
             const Rect a = screen.items[i]->ScreenRect();
             const std::string name = screen.items[i]->Owner().Name();
-            EXPECT_TRUE(window.Contains(a.Min()) && window.Contains(a.Max())) << shape << ": " << name << " falls off";
+            EXPECT_TRUE(window.Contains(a.Min()) && window.Contains(a.Max()))
+                << shape << ": " << name << " falls off";
             for (std::size_t j = i + 1; j < screen.items.size(); ++j)
                 EXPECT_FALSE(Overlap(a, screen.items[j]->ScreenRect()))
                     << shape << ": " << name << " overlaps " << screen.items[j]->Owner().Name();
@@ -43,7 +44,8 @@ TEST_F(SampleScreenTest, NothingOverlapsOrFallsOffAndTheBoardIsInView) {
         for (const auto& label : screen.labels) {
             const glm::vec2 text = label->PreferredSize(scale), box = label->GetRectTransform().Size();
             EXPECT_LE(text.x, box.x) << shape << ": '" << label->GetText() << "' is wider than its box";
-            EXPECT_LE(text.y, box.y + 1.0f) << shape << ": '" << label->GetText() << "' is taller than its box";
+            EXPECT_LE(text.y, box.y + 1.0f)
+                << shape << ": '" << label->GetText() << "' is taller than its box";
         }
         EXPECT_EQ(screen.labels[1]->GetText().rfind("v. ", 0), 0u) << "the version label is filled in";
 
@@ -54,9 +56,12 @@ TEST_F(SampleScreenTest, NothingOverlapsOrFallsOffAndTheBoardIsInView) {
             max = glm::max(max, glm::vec2(p));
         }
         const Rect board = Rect::MinMax(min, max);
-        EXPECT_TRUE(window.Contains(board.Min()) && window.Contains(board.Max())) << shape << ": the board is cut off";
-        EXPECT_FALSE(Overlap(board, screen.topBar->ScreenRect())) << shape << ": the top bar covers the board";
-        EXPECT_FALSE(Overlap(board, screen.bottomBar->ScreenRect())) << shape << ": the bottom bar covers the board";
+        EXPECT_TRUE(window.Contains(board.Min()) && window.Contains(board.Max()))
+            << shape << ": the board is cut off";
+        EXPECT_FALSE(Overlap(board, screen.topBar->ScreenRect()))
+            << shape << ": the top bar covers the board";
+        EXPECT_FALSE(Overlap(board, screen.bottomBar->ScreenRect()))
+            << shape << ": the bottom bar covers the board";
         EXPECT_LE(UISystem::LastFrameStats().DrawCalls, 2) << "the whole interface in one batch";
 
         ScreenCapture::WritePng((folder / ("ui-" + shape + ".png")).string(), ScreenCapture::ReadScreen());

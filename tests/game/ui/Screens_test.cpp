@@ -19,7 +19,9 @@ namespace {
 
 class ScreensTest : public GameScenes {
 protected:
-    static Color NormalColorOf(const char* button) { return FindGameObject(button)->GetComponent<Button>()->Colors.NormalColor; }
+    static Color NormalColorOf(const char* button) {
+        return FindGameObject(button)->GetComponent<Button>()->Colors.NormalColor;
+    }
 };
 
 TEST_F(ScreensTest, DifficultyMarksFollowTheStoredDifficulty) {
@@ -73,7 +75,8 @@ TEST_F(ScreensTest, AWonLevelDimsTheDisplayAndTheSkipButtonWaitsForTheNextLevel)
 TEST_F(ScreensTest, OnlyTheLastPressedDifficultyIsMarked) {
     UserPreferences::SetDifficultyLevel(1);
     ToMenu();
-    const Color selected = FindGameObject(widget::kEasyButton)->GetComponent<DifficultyLevelButtonAppearance>()->m_SelectedColor;
+    const Color selected =
+        FindGameObject(widget::kEasyButton)->GetComponent<DifficultyLevelButtonAppearance>()->m_SelectedColor;
     EXPECT_EQ(NormalColorOf(widget::kEasyButton), selected);
     EXPECT_NE(NormalColorOf(widget::kHardButton), selected);
     // Hard starts a game; back on the menu only Hard is marked.
@@ -82,7 +85,8 @@ TEST_F(ScreensTest, OnlyTheLastPressedDifficultyIsMarked) {
     Click(widget::kQuitButton);
     Click(widget::kConfirmQuitButton);
     Frames(3);
-    for (const char* name : {widget::kEasiestButton, widget::kEasyButton, widget::kHardestButton}) EXPECT_NE(NormalColorOf(name), selected) << name;
+    for (const char* name : {widget::kEasiestButton, widget::kEasyButton, widget::kHardestButton})
+        EXPECT_NE(NormalColorOf(name), selected) << name;
     EXPECT_EQ(NormalColorOf(widget::kHardButton), selected);
     EXPECT_EQ(UserPreferences::DifficultyLevel(), 2);
 }
@@ -107,7 +111,11 @@ TEST_F(ScreensTest, ACompletedScreenWithOneEffectShowsItInsteadOfDrawingForever)
     ToMenu();
     Click(widget::kEasiestButton);
     GameObject* screen = nullptr;
-    SceneGraph::ForEach([&](GameObject& object) { if (object.Name() == widget::kLevelCompletedScreen) screen = &object; }, true);
+    SceneGraph::ForEach(
+        [&](GameObject& object) {
+            if (object.Name() == widget::kLevelCompletedScreen) screen = &object;
+        },
+        true);
     ASSERT_NE(screen, nullptr);
     screen->GetComponent<LevelCompletedUI>()->_vfx.resize(1);
     for (int level = 0; level < 2; ++level) {
