@@ -30,6 +30,7 @@
 #include "game/rendering/GemSparkleController.h"
 #include "game/rendering/TileVariant.h"
 #include "game/scenes/SceneResources.h"
+#include "game/scenes/StartupCheck.h"
 
 namespace tessarin {
 namespace {
@@ -128,25 +129,9 @@ const std::vector<std::string>& ShowcaseScene::VariantPaths() {
     return paths;
 }
 
+// The showcase draws the game's own tile sets and shaders: the game's start-up check covers them.
 void ShowcaseScene::LoadAssets() {
-    std::set<Shader*> shaders;
-    for (const auto& variant : Variants()) {
-        // Every piece the showcase draws, so that a missing one fails here, by name.
-        for (const auto& material :
-             {variant->GameTileBaseTopMaterial(), variant->GameTileBaseWallMaterial(),
-              variant->GameTileBaseLockFrameMaterial(), variant->GameTileNodeMaterial(),
-              variant->GameTileBumpMaterial2x2(), variant->GameTileBumpMaterial3x3(),
-              variant->GameTileBumpMaterial4x4(), variant->GameTileBumpMaterial5x5(),
-              variant->GameTileGemMaterial(), variant->PlayerTileTopMaterial(),
-              variant->PlayerTileWallMaterial(), variant->PlayerTileHotspotMaterial()})
-            shaders.insert(material->GetShader().get());
-        if (auto sparkles = variant->GameTileGemGlitter()->Root().GetComponent<ParticleSystem>())
-            shaders.insert(sparkles->DrawMaterial()->GetShader().get());
-    }
-    shaders.insert(Shader::Find("Background").get());
-    shaders.insert(Shader::Find("Lit").get());
-    shaders.insert(Shader::Find("ShadowCaster").get());
-    for (Shader* shader : shaders) shader->Compile();
+    StartupCheck::Run();
 }
 
 void ShowcaseScene::Register() {
