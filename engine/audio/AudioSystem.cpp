@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>  // the loopback device; the browser's OpenAL has none
+#endif
 
 #include <set>
 #include <stdexcept>
@@ -15,6 +17,12 @@
 namespace tessarin {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+using RenderSamples = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#else
+using RenderSamples = LPALCRENDERSAMPLESSOFT;
+#endif
+
 struct DeviceState {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
@@ -24,7 +32,7 @@ struct DeviceState {
     int frequency = 0;
     int channels = 0;
     std::uint64_t generation = 0;
-    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    RenderSamples renderSamples = nullptr;
     std::set<AudioSource*> sources;
     std::set<const AudioClip*> buffers;
 };
@@ -83,6 +91,11 @@ bool AudioSystem::InitializeLoopback(int frequency, int channels) {
     Shutdown();
     auto& d = D();
     d.attempted = true;
+#ifdef __EMSCRIPTEN__
+    (void)frequency;
+    Log::Warning("OpenAL has no loopback device (ALC_SOFT_loopback) in the browser");
+    return false;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         Log::Warning("OpenAL has no loopback device (ALC_SOFT_loopback)");
         return false;
@@ -115,6 +128,7 @@ bool AudioSystem::InitializeLoopback(int frequency, int channels) {
     d.channels = channels;
     d.frequency = frequency;
     return true;
+#endif
 }
 
 std::vector<float> AudioSystem::Render(int frames) {

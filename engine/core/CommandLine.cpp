@@ -1,8 +1,13 @@
 #include "engine/core/CommandLine.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
+#include <type_traits>
+#include <version>
 
 namespace tessarin {
 namespace {
@@ -13,9 +18,27 @@ template <typename T>
 T ParseNumber(const std::string& flag, const std::string& text) {
     T value{};
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end)
-        throw std::invalid_argument(flag + " expects a number, got '" + text + "'");
+    bool parsed = false;
+#if !defined(__cpp_lib_to_chars)
+    // libc++ 14 (the web build's) has no floating-point from_chars; strtod in
+    // the C locale, held to the same whole-text form from_chars accepts.
+    if constexpr (std::is_floating_point_v<T>) {
+        const bool plainStart =
+            !text.empty() && !std::isspace(static_cast<unsigned char>(text[0])) && text[0] != '+';
+        char* stop = nullptr;
+        errno = 0;
+        if constexpr (std::is_same_v<T, float>)
+            value = std::strtof(text.c_str(), &stop);
+        else
+            value = static_cast<T>(std::strtod(text.c_str(), &stop));
+        parsed = plainStart && stop == end && errno == 0;
+    } else
+#endif
+    {
+        auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        parsed = ec == std::errc() && ptr == end;
+    }
+    if (!parsed) throw std::invalid_argument(flag + " expects a number, got '" + text + "'");
     return value;
 }
 

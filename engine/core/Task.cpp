@@ -15,7 +15,7 @@ namespace {
 struct TaskState {
     TaskId id = 0;
     Task::Handle root;
-    std::coroutine_handle<> leaf;  // the innermost coroutine, resumed next
+    coroutine_handle<> leaf;  // the innermost coroutine, resumed next
     Component* owner = nullptr;
     std::string label;
     WaitKind wait = WaitKind::None;
@@ -43,7 +43,7 @@ TaskState& Current() {
     return *S().current;
 }
 
-void SetWait(std::coroutine_handle<> handle, WaitKind kind, double until) {
+void SetWait(coroutine_handle<> handle, WaitKind kind, double until) {
     TaskState& state = Current();
     state.leaf = handle;
     state.wait = kind;
@@ -141,13 +141,13 @@ Task::~Task() {
     if (_handle) _handle.destroy();
 }
 
-std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle finished) noexcept {
+coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle finished) noexcept {
     if (auto parent = finished.promise().continuation) return parent;
     if (S().current) S().current->finished = true;
-    return std::noop_coroutine();
+    return noop_coroutine();
 }
 
-std::coroutine_handle<> Task::await_suspend(std::coroutine_handle<> parent) noexcept {
+coroutine_handle<> Task::await_suspend(coroutine_handle<> parent) noexcept {
     _handle.promise().continuation = parent;
     return _handle;
 }
@@ -156,16 +156,16 @@ void Task::await_resume() const {
     if (_handle && _handle.promise().failure) std::rethrow_exception(_handle.promise().failure);
 }
 
-void WaitSeconds::await_suspend(std::coroutine_handle<> handle) const {
+void WaitSeconds::await_suspend(coroutine_handle<> handle) const {
     SetWait(handle, WaitKind::GameSeconds, Time::GameTime() + seconds);
 }
-void WaitRealSeconds::await_suspend(std::coroutine_handle<> handle) const {
+void WaitRealSeconds::await_suspend(coroutine_handle<> handle) const {
     SetWait(handle, WaitKind::RealSeconds, Time::UnscaledTime() + seconds);
 }
-void NextFrame::await_suspend(std::coroutine_handle<> handle) const {
+void NextFrame::await_suspend(coroutine_handle<> handle) const {
     SetWait(handle, WaitKind::NextFrame, 0.0);
 }
-void EndOfFrame::await_suspend(std::coroutine_handle<> handle) const {
+void EndOfFrame::await_suspend(coroutine_handle<> handle) const {
     SetWait(handle, WaitKind::EndOfFrame, 0.0);
 }
 

@@ -11,9 +11,10 @@
 // A task may also co_await another Task; the child runs at once and the parent
 // goes on when the child ends (a child's failure propagates to the parent).
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
+
+#include "engine/core/Coroutine.h"
 
 namespace tessarin {
 
@@ -22,20 +23,20 @@ class Component;
 class Task {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        coroutine_handle<> await_suspend(Handle finished) noexcept;
         void await_resume() const noexcept {}
     };
 
     struct promise_type {
-        std::coroutine_handle<> continuation;
+        coroutine_handle<> continuation;
         std::exception_ptr failure;
 
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() const noexcept { return {}; }
+        suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { failure = std::current_exception(); }
@@ -50,7 +51,7 @@ public:
 
     // Awaiting a task from another task runs it as a child.
     bool await_ready() const noexcept { return !_handle || _handle.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept;
+    coroutine_handle<> await_suspend(coroutine_handle<> parent) noexcept;
     void await_resume() const;
 
     // Hands the coroutine over to the scheduler.
@@ -74,23 +75,23 @@ enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame };
 struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const;
+    void await_suspend(coroutine_handle<> handle) const;
     void await_resume() const noexcept {}
 };
 struct WaitRealSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const;
+    void await_suspend(coroutine_handle<> handle) const;
     void await_resume() const noexcept {}
 };
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const;
+    void await_suspend(coroutine_handle<> handle) const;
     void await_resume() const noexcept {}
 };
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const;
+    void await_suspend(coroutine_handle<> handle) const;
     void await_resume() const noexcept {}
 };
 

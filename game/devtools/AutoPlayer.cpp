@@ -1,9 +1,14 @@
 #include "game/devtools/AutoPlayer.h"
 
-#include <malloc.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#else
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -103,6 +108,17 @@ double Now() {
     return Time::UnscaledTime();
 }
 
+#ifdef __EMSCRIPTEN__
+// A page has no /proc and no mallinfo: the memory it holds is the wasm heap,
+// and the heap in use is what lies below the allocator's break (a high-water mark).
+long ResidentKilobytes() {
+    return static_cast<long>(emscripten_get_heap_size() / 1024);
+}
+
+long HeapKilobytes() {
+    return static_cast<long>(reinterpret_cast<std::uintptr_t>(::sbrk(0)) / 1024);
+}
+#else
 long ResidentKilobytes() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -116,6 +132,7 @@ long HeapKilobytes() {
     const struct mallinfo2 info = ::mallinfo2();
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
+#endif
 
 bool WantRule(int rule) {
     return ((S().setup / 4) >> rule) & 1;

@@ -48,8 +48,8 @@ void CyclesExcessCuter::Cut(const std::vector<CyclesData>& cyclesData, Matrix& n
 bool CyclesExcessCuter::ItsACyleNode(const std::vector<CyclesData>& cyclesData, std::int32_t x,
                                      std::int32_t y) {
     const glm::ivec2 cell{x, y};
-    return std::ranges::any_of(cyclesData, [cell](const CyclesData& cycle) {
-        return std::ranges::find(cycle.CycleNodes, cell) != cycle.CycleNodes.end();
+    return std::any_of(cyclesData.begin(), cyclesData.end(), [cell](const CyclesData& cycle) {
+        return std::find(cycle.CycleNodes.begin(), cycle.CycleNodes.end(), cell) != cycle.CycleNodes.end();
     });
 }
 

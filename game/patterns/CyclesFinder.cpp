@@ -63,7 +63,7 @@ struct FilledBlocks {
         // every cell with its right and lower neighbour; the bits of the
         // comparisons past the grid's edge are masked off below.
         std::array<std::int32_t, 64 + 64> padded;
-        std::ranges::copy(cells, padded.begin());
+        std::copy(cells.begin(), cells.end(), padded.begin());
         std::fill_n(padded.begin() + static_cast<std::ptrdiff_t>(count), width, 0);
         // Without branches: which cells match is random, so branches would
         // mostly be mispredicted.
@@ -148,8 +148,8 @@ bool CyclesFinder::ItStartsACycle(glm::ivec2 size, const Matrix& nodeMatrix, con
 }
 
 bool CyclesFinder::IsClaimed(std::int32_t tileIndex, std::int32_t x, std::int32_t y) {
-    return std::ranges::find(CycleStarters, std::array<std::int32_t, 3>{tileIndex, x, y}) !=
-           CycleStarters.end();
+    const std::array<std::int32_t, 3> starter{tileIndex, x, y};
+    return std::find(CycleStarters.begin(), CycleStarters.end(), starter) != CycleStarters.end();
 }
 
 // A 3-long block also claims its second start cell, so the block one step

@@ -29,7 +29,8 @@ public:
         const std::vector<Key128> keys = DrawKeys(elements.size(), seed);
         std::vector<std::size_t> order(elements.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
-        std::ranges::stable_sort(order, [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
         std::vector<std::ranges::range_value_t<Sequence>> result;
         result.reserve(elements.size());
         for (const std::size_t index : order) result.push_back(std::move(elements[index]));

@@ -75,11 +75,11 @@ std::vector<std::int32_t> Matrix::NeighboursOf(std::int32_t x, std::int32_t y) c
 }
 
 bool Matrix::IsValuesMatch(std::span<const std::int32_t> values) const {
-    return std::ranges::equal(values, _values);
+    return std::equal(values.begin(), values.end(), _values.begin(), _values.end());
 }
 
 void Matrix::Fill(std::int32_t value) {
-    std::ranges::fill(_values, value);
+    std::fill(_values.begin(), _values.end(), value);
 }
 
 void Matrix::FlipHorizontally() {
@@ -107,7 +107,7 @@ void Matrix::Rotate(Mapping destination) {
             turned[to.x + static_cast<std::size_t>(to.y) * _height] =
                 _values[x + static_cast<std::size_t>(y) * _width];
         }
-    std::ranges::copy(turned, _values.begin());
+    std::copy(turned.begin(), turned.end(), _values.begin());
     std::swap(_width, _height);
 }
 

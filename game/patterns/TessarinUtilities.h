@@ -76,8 +76,9 @@ public:
 private:
     // Unsigned comparisons test both ends of each range at once.
     static bool Inside(const Matrix& matrix, std::int32_t column, std::int32_t row) {
-        return (static_cast<std::uint32_t>(column) < static_cast<std::uint32_t>(matrix.Width())) &
-               (static_cast<std::uint32_t>(row) < static_cast<std::uint32_t>(matrix.Height()));
+        const bool inColumn = static_cast<std::uint32_t>(column) < static_cast<std::uint32_t>(matrix.Width());
+        const bool inRow = static_cast<std::uint32_t>(row) < static_cast<std::uint32_t>(matrix.Height());
+        return inColumn & inRow;
     }
     static bool IsEmpty(const Matrix& matrix, std::int32_t column, std::int32_t row) {
         return Inside(matrix, column, row) && matrix(column, row) == 0;
