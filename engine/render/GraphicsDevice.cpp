@@ -1,5 +1,7 @@
 #include "engine/render/GraphicsDevice.h"
 
+#include <cstring>
+
 #include "engine/render/GL.h"
 #include "engine/render/Texture2D.h"
 
@@ -10,6 +12,7 @@ namespace {
 // program exits, after any non-trivial static might be gone.
 std::uint64_t g_generation = 0;
 bool g_hasContext = false;
+bool g_es = false;
 
 std::shared_ptr<Texture2D> SolidTexture(const char* name, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                                         std::uint8_t a) {
@@ -34,6 +37,29 @@ bool GraphicsDevice::IsCurrent(std::uint64_t generation) {
 void GraphicsDevice::ContextCreated() {
     ++g_generation;
     g_hasContext = true;
+    // ES contexts (WebGL 2 among them) name themselves so in GL_VERSION.
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    g_es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
+}
+
+bool GraphicsDevice::IsES() {
+    return g_es;
+}
+
+const char* GraphicsDevice::ShaderPrologue() {
+    return ShaderPrologue(g_es);
+}
+
+const char* GraphicsDevice::ShaderPrologue(bool es) {
+    // ES gives fragment shaders no default float precision and shadow samplers
+    // none in either stage; high precision everywhere keeps the desktop's results.
+    if (es)
+        return "#version 300 es\n"
+               "precision highp float;\n"
+               "precision highp int;\n"
+               "precision highp sampler2D;\n"
+               "precision highp sampler2DShadow;\n";
+    return "#version 330 core\n";
 }
 
 void GraphicsDevice::ContextDestroyed() {

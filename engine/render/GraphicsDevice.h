@@ -23,6 +23,16 @@ public:
     static void ContextCreated();
     static void ContextDestroyed();
 
+    // Whether the context is OpenGL ES 3.0 (WebGL 2 in a browser) rather than
+    // desktop GL 3.3 core: read once when the context is made. Shader
+    // prologues and the few features ES lacks follow it.
+    static bool IsES();
+
+    // The lines put before every shader stage's source for this context:
+    // the #version, and under ES the default precisions ES requires.
+    static const char* ShaderPrologue();
+    static const char* ShaderPrologue(bool es);
+
     // Waits until the GPU has done everything asked of it (timing, read-backs).
     static void Finish();
 

@@ -100,7 +100,14 @@ bool RenderTexture::Create(bool keepBound) {
     }
     // A new target starts cleared, not with whatever the driver or its last owner left in it.
     glClearColor(0, 0, 0, 0);
-    glClearDepth(1.0);
+#ifdef __EMSCRIPTEN__
+    glClearDepthf(1.0f);
+#else
+    if (GraphicsDevice::IsES())
+        glClearDepthf(1.0f);
+    else
+        glClearDepth(1.0);
+#endif
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | (_depthBits > 0 ? GL_DEPTH_BUFFER_BIT : 0));
     if (status != GL_FRAMEBUFFER_COMPLETE) {

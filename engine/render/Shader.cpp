@@ -86,7 +86,7 @@ std::string Preprocess(const std::filesystem::path& file, const std::string& sou
 
 unsigned CompileStage(GLenum stage, const std::string& source, const std::string& file) {
     const GLuint shader = glCreateShader(stage);
-    const std::string full = "#version 330 core\n#line 1\n" + source;
+    const std::string full = std::string(GraphicsDevice::ShaderPrologue()) + "#line 1\n" + source;
     const char* text = full.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);

@@ -1,7 +1,9 @@
 #include "engine/ui/UIRenderer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/render/GL.h"
 #include "engine/render/GraphicsDevice.h"
@@ -55,9 +57,12 @@ void CreateObjects(GpuState& g) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // One coverage channel read as white with that alpha.
-    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    // One coverage channel read as white with that alpha. WebGL 2 has no
+    // swizzle, so ES contexts get white luminance beside the coverage instead.
+    if (!GraphicsDevice::IsES()) {
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    }
     g.shader = Shader::Find("UI");
 }
 
@@ -66,8 +71,16 @@ void UploadAtlas(GpuState& g) {
     if (g.atlasRevision == atlas.Revision() && g.atlasSize == atlas.Size()) return;
     glBindTexture(GL_TEXTURE_2D, g.atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Size(), atlas.Size(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.Pixels().data());
+    if (GraphicsDevice::IsES()) {
+        const auto& coverage = atlas.Pixels();
+        std::vector<std::uint8_t> pairs(coverage.size() * 2, 255);
+        for (std::size_t i = 0; i < coverage.size(); ++i) pairs[2 * i + 1] = coverage[i];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, atlas.Size(), atlas.Size(), 0, GL_LUMINANCE_ALPHA,
+                     GL_UNSIGNED_BYTE, pairs.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Size(), atlas.Size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.Pixels().data());
+    }
     g.atlasSize = atlas.Size();
     g.atlasRevision = atlas.Revision();
 }
