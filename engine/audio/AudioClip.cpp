@@ -11,10 +11,30 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Errors.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 
 namespace tessarin {
+
+#ifdef __EMSCRIPTEN__
+bool AudioClip::UseThreads = false;  // no threads in the browser, and a frame must never wait
+#else
+bool AudioClip::UseThreads = true;
+#endif
+
+struct AudioClip::Slices {
+    std::vector<std::uint8_t> bytes;  // the stream reads them in place
+    std::unique_ptr<OggStream> stream;
+    std::vector<std::int16_t> data;
+};
+
 namespace {
+
+// Clips decoding in slices, oldest first; the after-frame hook gives the first one its slice.
+std::vector<const AudioClip*>& Sliced() {
+    static auto* clips = new std::vector<const AudioClip*>();
+    return *clips;
+}
 
 // Failed loads are kept too (as nullptr), so a bad file is reported once.
 std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
@@ -66,6 +86,7 @@ AudioClip::AudioClip(std::string name, const DecodedAudio& header, std::future<D
 AudioClip::~AudioClip() {
     ReleaseBuffer();
     if (_decoding.valid()) _decoding.wait();
+    if (_slices) std::erase(Sliced(), this);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& resourcePath) {
@@ -80,11 +101,37 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& resourcePath
         if (ogg) header = AudioDecoder::ProbeOgg(file.string(), bytes);
         if (ogg &&
             static_cast<float>(header.frames) >= kBackgroundSeconds * static_cast<float>(header.frequency)) {
-            // The worker owns its copy of the bytes and touches nothing else.
-            auto decoding = std::async(std::launch::async, [name = file.string(), bytes = std::move(bytes)] {
-                return AudioDecoder::DecodeOgg(name, bytes);
-            });
-            clip.reset(new AudioClip(file.string(), header, std::move(decoding)));
+            if (UseThreads) {
+                // The worker owns its copy of the bytes and touches nothing else.
+                auto decoding =
+                    std::async(std::launch::async, [name = file.string(), bytes = std::move(bytes)] {
+                        return AudioDecoder::DecodeOgg(name, bytes);
+                    });
+                clip.reset(new AudioClip(file.string(), header, std::move(decoding)));
+            } else {
+                auto slices = std::make_unique<Slices>();
+                slices->bytes = std::move(bytes);
+                slices->stream =
+                    std::make_unique<OggStream>(file.string(), slices->bytes.data(), slices->bytes.size());
+                // The declared length is only a hint: reserve no more than the bytes could hold.
+                slices->data.reserve(std::min<std::size_t>(static_cast<std::size_t>(header.frames),
+                                                           slices->bytes.size() * 32) *
+                                     static_cast<std::size_t>(header.channels));
+                auto* sliced = new AudioClip(file.string(), header, std::future<DecodedAudio>());
+                sliced->_slices = std::move(slices);
+                clip.reset(sliced);
+                Sliced().push_back(sliced);
+                static const bool pumping = [] {
+                    FrameLoop::AddHook(
+                        FrameStage::AfterFrame,
+                        [] {
+                            if (!Sliced().empty()) Sliced().front()->DecodeSlice(kSliceSeconds);
+                        },
+                        true);
+                    return true;
+                }();
+                (void)pumping;
+            }
         } else {
             clip = Decode(file.string(), bytes);
         }
@@ -107,10 +154,43 @@ void AudioClip::ClearCache() {
 }
 
 bool AudioClip::IsReady() const {
+    if (_slices) return false;
     return !_decoding.valid() || _decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+void AudioClip::DecodeSlice(double seconds) const {
+    if (!_slices) return;
+    const auto start = std::chrono::steady_clock::now();
+    const auto channels = static_cast<std::size_t>(_channels);
+    constexpr std::size_t kBlock = 4096;
+    bool ended = false;
+    try {
+        do {
+            auto& data = _slices->data;
+            const std::size_t at = data.size();
+            data.resize(at + kBlock * channels);
+            const std::size_t got = _slices->stream->Read(data.data() + at, kBlock);
+            data.resize(at + got * channels);
+            ended = got == 0;
+        } while (!ended &&
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds);
+        if (ended && _slices->data.empty())
+            throw AssetError("audio clip " + _name + ": the Ogg Vorbis stream holds no samples");
+    } catch (const std::exception& failure) {
+        Log::Error(std::string(failure.what()) + "; the sound stays silent");
+        _slices->data.clear();
+        ended = true;
+    }
+    if (!ended) return;
+    _data = std::move(_slices->data);
+    _samples = static_cast<int>(_data.size()) / _channels;
+    _slices.reset();
+    std::erase(Sliced(), this);
+}
+
 void AudioClip::Resolve() const {
+    // First use before the slices are done: the rest decodes now.
+    while (_slices) DecodeSlice(1e9);
     if (!_decoding.valid()) return;
     try {
         DecodedAudio decoded = _decoding.get();

@@ -1,8 +1,10 @@
 #pragma once
 // A sound decoded to 16-bit PCM (mono or stereo), from OGG Vorbis or WAV.
-// A long OGG file (the music) decodes on a worker thread after its header has
-// been read, so loading it does not stall a frame; a source asked to play it
-// meanwhile starts as soon as the samples are there.
+// A long OGG file (the music) decodes in the background after its header has
+// been read, so loading it does not stall a frame: on a worker thread, or
+// where there are no threads (the web build) a few milliseconds at a time
+// after each frame. A source asked to play it meanwhile starts as soon as the
+// samples are there.
 
 #include <cstdint>
 #include <future>
@@ -33,6 +35,11 @@ public:
     static void ClearCache();
     // Clips at least this long decode in the background when loaded.
     static constexpr float kBackgroundSeconds = 5.0f;
+    // Whether that background is a worker thread; false on the web build, and
+    // in tests of the slices.
+    static bool UseThreads;
+    // Wall-clock seconds of decoding one frame gives a clip decoded in slices.
+    static constexpr double kSliceSeconds = 0.004;
 
     const std::string& Name() const { return _name; }
     int Channels() const { return _channels; }
@@ -54,6 +61,9 @@ private:
     AudioClip(std::string name, const DecodedAudio& header, std::future<DecodedAudio> decoding);
     // Takes over the samples of a finished background decode (or reports its failure).
     void Resolve() const;
+    // Decodes for up to `seconds` of wall-clock time; the slices end when the stream does.
+    void DecodeSlice(double seconds) const;
+    struct Slices;
 
     std::string _name;
     mutable std::vector<std::int16_t> _data;
@@ -61,6 +71,7 @@ private:
     int _frequency;
     mutable int _samples;
     mutable std::future<DecodedAudio> _decoding;
+    mutable std::unique_ptr<Slices> _slices;
     mutable unsigned _buffer = 0;
     mutable std::uint64_t _bufferGeneration = 0;
 };

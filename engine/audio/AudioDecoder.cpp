@@ -115,4 +115,54 @@ DecodedAudio AudioDecoder::DecodeWav(const std::string& name, const std::vector<
     return out;
 }
 
+void OggStream::CheckFormat(int channels, long rate, std::int64_t total) {
+    const std::string& name = Name();
+    if (channels != 1 && channels != 2)
+        Fail(name, std::to_string(channels) + " channels (mono or stereo only)");
+    if (rate < kMinFrequency || rate > kMaxFrequency)
+        Fail(name, "implausible sample rate " + std::to_string(rate));
+    _channels = channels;
+    _frequency = static_cast<int>(rate);
+    if (total == 0) Fail(name, "the Ogg Vorbis stream holds no samples");
+    if (total > MaxFrames(_frequency))
+        Fail(name, "declares " + std::to_string(total / _frequency) + " seconds, more than the " +
+                       std::to_string(kMaxSeconds) + " a sound may last");
+    _frames = static_cast<int>(total);
+}
+
+void OggStream::CheckDecoded(std::int64_t frames) const {
+    if (frames > MaxFrames(_frequency))
+        Fail(Name(), "decodes to more than the " + std::to_string(kMaxSeconds) + " seconds a sound may last");
+}
+
+DecodedAudio AudioDecoder::ProbeOgg(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const OggStream stream(name, bytes.data(), bytes.size());
+    DecodedAudio out;
+    out.channels = stream.Channels();
+    out.frequency = stream.Frequency();
+    out.frames = stream.Frames();
+    return out;
+}
+
+DecodedAudio AudioDecoder::DecodeOgg(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    OggStream stream(name, bytes.data(), bytes.size());
+    DecodedAudio out;
+    out.channels = stream.Channels();
+    out.frequency = stream.Frequency();
+    const auto channels = static_cast<std::size_t>(out.channels);
+    // The declared length is only a hint: reserve no more than the bytes could hold.
+    out.data.reserve(std::min<std::size_t>(static_cast<std::size_t>(stream.Frames()), bytes.size() * 32) *
+                     channels);
+    std::vector<std::int16_t> block(4096 * channels);
+    std::size_t frames = 0;
+    while (const std::size_t got = stream.Read(block.data(), 4096)) {
+        out.data.insert(out.data.end(), block.begin(),
+                        block.begin() + static_cast<std::ptrdiff_t>(got * channels));
+        frames += got;
+    }
+    if (frames == 0) Fail(name, "the Ogg Vorbis stream holds no samples");
+    out.frames = static_cast<int>(frames);
+    return out;
+}
+
 }  // namespace tessarin

@@ -43,6 +43,10 @@ public:
     std::size_t Read(std::int16_t* out, std::size_t frames);
 
 private:
+    // The checks every decoder makes of what a stream declares, and of what it decodes.
+    void CheckFormat(int channels, long rate, std::int64_t total);
+    void CheckDecoded(std::int64_t frames) const;
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
     int _channels = 0;

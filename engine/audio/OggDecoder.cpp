@@ -1,6 +1,8 @@
 // Ogg Vorbis through libvorbisfile, reading from memory. The reference
 // decoder checks every header field and packet against the bytes it has, so
-// a damaged file ends in an error code, never in a wild read.
+// a damaged file ends in an error code, never in a wild read. The web build
+// has no libvorbisfile and decodes with stb_vorbis (OggDecoderStb.cpp).
+#ifndef __EMSCRIPTEN__
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -95,12 +97,6 @@ OggStream::OggStream(std::string name, const std::uint8_t* data, std::size_t siz
     impl.open = true;
     const vorbis_info* info = ov_info(&impl.file, -1);
     if (!info) Fail(impl.name, "not a valid Ogg Vorbis file (no stream header)");
-    if (info->channels != 1 && info->channels != 2)
-        Fail(impl.name, std::to_string(info->channels) + " channels (mono or stereo only)");
-    if (info->rate < kMinFrequency || info->rate > kMaxFrequency)
-        Fail(impl.name, "implausible sample rate " + std::to_string(info->rate));
-    _channels = info->channels;
-    _frequency = static_cast<int>(info->rate);
     // Every link of a chained file must play as the first does.
     for (int link = 1; link < ov_streams(&impl.file); ++link) {
         const vorbis_info* other = ov_info(&impl.file, link);
@@ -109,11 +105,7 @@ OggStream::OggStream(std::string name, const std::uint8_t* data, std::size_t siz
     }
     const ogg_int64_t total = ov_pcm_total(&impl.file, -1);
     if (total < 0) Fail(impl.name, "no readable length (" + Problem(static_cast<int>(total)) + ")");
-    if (total == 0) Fail(impl.name, "the Ogg Vorbis stream holds no samples");
-    if (total > MaxFrames(_frequency))
-        Fail(impl.name, "declares " + std::to_string(total / _frequency) + " seconds, more than the " +
-                            std::to_string(kMaxSeconds) + " a sound may last");
-    _frames = static_cast<int>(total);
+    CheckFormat(info->channels, info->rate, total);
 }
 
 OggStream::~OggStream() = default;
@@ -137,41 +129,10 @@ std::size_t OggStream::Read(std::int16_t* out, std::size_t frames) {
         if (got == 0) break;
         done += static_cast<std::size_t>(got) / frameBytes;
         impl.decoded += got / static_cast<long>(frameBytes);
-        if (impl.decoded > MaxFrames(_frequency))
-            Fail(impl.name,
-                 "decodes to more than the " + std::to_string(kMaxSeconds) + " seconds a sound may last");
+        CheckDecoded(impl.decoded);
     }
     return done;
 }
 
-DecodedAudio AudioDecoder::ProbeOgg(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const OggStream stream(name, bytes.data(), bytes.size());
-    DecodedAudio out;
-    out.channels = stream.Channels();
-    out.frequency = stream.Frequency();
-    out.frames = stream.Frames();
-    return out;
-}
-
-DecodedAudio AudioDecoder::DecodeOgg(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    OggStream stream(name, bytes.data(), bytes.size());
-    DecodedAudio out;
-    out.channels = stream.Channels();
-    out.frequency = stream.Frequency();
-    const auto channels = static_cast<std::size_t>(out.channels);
-    // The declared length is only a hint: reserve no more than the bytes could hold.
-    out.data.reserve(std::min<std::size_t>(static_cast<std::size_t>(stream.Frames()), bytes.size() * 32) *
-                     channels);
-    std::vector<std::int16_t> block(4096 * channels);
-    std::size_t frames = 0;
-    while (const std::size_t got = stream.Read(block.data(), 4096)) {
-        out.data.insert(out.data.end(), block.begin(),
-                        block.begin() + static_cast<std::ptrdiff_t>(got * channels));
-        frames += got;
-    }
-    if (frames == 0) Fail(name, "the Ogg Vorbis stream holds no samples");
-    out.frames = static_cast<int>(frames);
-    return out;
-}
-
 }  // namespace tessarin
+#endif

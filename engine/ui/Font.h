@@ -57,6 +57,7 @@ private:
     struct Impl;
     Font(std::string name, std::unique_ptr<Impl> impl);
     float Scale(int pixelSize) const;
+    static std::uint32_t NextId();
 
     std::string _name;
     std::uint32_t _id;

@@ -145,7 +145,21 @@ TEST_F(AudioSourceTest, DestroyingAPlayingSourceSilencesIt) {
     EXPECT_LT(Peak(Render(480)), 1e-6f);
 }
 
-TEST_F(AudioSourceTest, ALongClipDecodesInTheBackgroundAndPlaysOnceReady) {
+// On a worker thread (the desktop) or in slices after each frame (the web build, which has no threads).
+class BackgroundDecodeTest : public AudioSourceTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        AudioSourceTest::SetUp();
+        AudioClip::UseThreads = GetParam();
+    }
+    void TearDown() override {
+        AudioClip::UseThreads = saved;
+        AudioSourceTest::TearDown();
+    }
+    const bool saved = AudioClip::UseThreads;
+};
+
+TEST_P(BackgroundDecodeTest, ALongClipDecodesInTheBackgroundAndPlaysOnceReady) {
     auto clip = AudioClip::Load("sounds/Music.ogg");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Channels(), 2);
@@ -154,12 +168,16 @@ TEST_F(AudioSourceTest, ALongClipDecodesInTheBackgroundAndPlaysOnceReady) {
     source->SetTimeSamples(clip->Frequency());
     source->Play();
     EXPECT_TRUE(source->IsPlaying()) << "waiting for its samples counts as playing";
-    for (int i = 0; i < 3000 && !clip->IsReady(); ++i) {
+    int frames = 0;
+    for (; frames < 3000 && !clip->IsReady(); ++frames) {
         Play(1);
         EXPECT_EQ(source->TimeSamples(), clip->Frequency()) << "the start position is kept while waiting";
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(clip->IsReady());
+    if (!GetParam()) {
+        EXPECT_GT(frames, 3) << "decoded a slice at a time, not in one frame";
+    }
     Play(1);  // starts in this frame's late update
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_GT(Rms(Play(20)), 0.01) << "heard once decoded";
@@ -172,6 +190,9 @@ TEST_F(AudioSourceTest, ALongClipDecodesInTheBackgroundAndPlaysOnceReady) {
         << "the same samples as decoding at once";
     EXPECT_EQ(clip->Samples(), static_cast<int>(clip->Data().size()) / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Decode, BackgroundDecodeTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "OnAThread" : "InSlices"; });
 
 class StereoAudioSourceTest : public AudioSourceTest {
 protected:
