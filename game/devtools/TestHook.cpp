@@ -15,11 +15,13 @@
 #include "game/devtools/ClickTarget.h"
 #include "game/gameboard/GameBoardController.h"
 #include "game/gameboard/GameTile.h"
+#include "game/gameboard/Hotspot.h"
 #include "game/gameboard/InGameClassesProvider.h"
 #include "game/gameboard/PlayerTile.h"
 #include "game/gameboard/TilePlanner.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ProgressManager.h"
+#include "game/patterns/Matrix.h"
 
 namespace tessarin {
 namespace {
@@ -79,12 +81,33 @@ std::string TestHook::Describe() {
             if (!player || player->IsMatched) continue;
             out << "tile " << i;
             Point(out, camera->WorldToScreenPoint(player->GetTransform().Position()));
+            const TilePlanner::Move* planned = nullptr;
             for (const auto& move : plan)
-                if (move.player == player && move.taps.empty()) {
-                    out << " onto";
-                    Point(out, camera->WorldToScreenPoint(move.game->GetTransform().Position()));
-                }
+                if (move.player == player) planned = &move;
+            if (planned && planned->taps.empty()) {
+                out << " onto";
+                Point(out, camera->WorldToScreenPoint(planned->game->GetTransform().Position()));
+            }
             out << '\n';
+            // Holes row by row, so a test can see what a tap did to the tile.
+            const Matrix& holes = player->NodeMatrix();
+            out << "pattern " << i << ' ' << holes.Width() << ' ';
+            for (int y = 0; y < holes.Height(); ++y)
+                for (int x = 0; x < holes.Width(); ++x) out << (holes(x, y) != 0 ? '1' : '0');
+            out << '\n';
+            // The corners and edges that turn or mirror it; the name goes last, having spaces.
+            for (const auto& area : player->Owner().GetComponentsInChildren<Hotspot>()) {
+                if (!TilePlanner::TapOfArea(area->Owner().Name())) continue;
+                out << "area " << i;
+                Point(out, camera->WorldToScreenPoint(area->GetTransform().Position()));
+                out << ' ' << area->Owner().Name() << '\n';
+            }
+            // The tap that comes first when the tile fits no free game tile as it lies.
+            if (planned && !planned->taps.empty()) {
+                out << "tap " << i << ' ' << planned->taps.size();
+                Point(out, camera->WorldToScreenPoint(planned->taps.front()->GetTransform().Position()));
+                out << ' ' << planned->taps.front()->Owner().Name() << '\n';
+            }
         }
     }
     return out.str();

@@ -1,13 +1,29 @@
 // What the test hook lists and the automatic player may click: only widgets a
 // click would reach, in the real scenes with their overlays open.
 #include "game/devtools/TestHook.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/ui/Screen.h"
 #include "game/devtools/ClickTarget.h"
+#include "game/gameboard/TilePlanner.h"
+#include "game/gameplay/UserPreferences.h"
 #include "tests/game/scenes/GameScenes.h"
 
 namespace tessarin {
 namespace {
 
-class TestHookTest : public GameScenes {};
+class TestHookTest : public GameScenes {
+protected:
+    // A click where the hook says (top-left origin) lands where a player's finger would.
+    static void ClickHookPoint(const std::string& words) {
+        std::istringstream in(words);
+        float x = 0, y = 0;
+        in >> x >> y;
+        ClickAt({x, static_cast<float>(Screen::Height()) - y});
+    }
+};
 
 bool Lists(const std::string& picture, const std::string& line) {
     return picture.find('\n' + line + ' ') != std::string::npos;
@@ -46,6 +62,92 @@ TEST_F(TestHookTest, ListsOnlyWhatAClickWouldReachPastTheOverlays) {
     EXPECT_FALSE(Lists(picture, std::string("button ") + widget::kPauseButton))
         << "the pause screen covers the top bar\n"
         << picture;
+}
+
+// The words after `kind` and the tile's index on every line of that kind for tile `index`.
+std::vector<std::string> LinesOf(const std::string& picture, const std::string& kind, std::size_t index) {
+    std::vector<std::string> found;
+    std::istringstream lines(picture);
+    const std::string head = kind + ' ' + std::to_string(index) + ' ';
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(head, 0) == 0) found.push_back(line.substr(head.size()));
+    return found;
+}
+
+std::string Holes(const Matrix& m) {
+    std::string cells = std::to_string(m.Width()) + ' ';
+    for (int y = 0; y < m.Height(); ++y)
+        for (int x = 0; x < m.Width(); ++x) cells += m(x, y) != 0 ? '1' : '0';
+    return cells;
+}
+
+TEST_F(TestHookTest, ListsEachTilesHolesAndTheCornersAndEdgesThatTurnAndMirrorIt) {
+    UserPreferences::SetFlipRuleEnabled(true);
+    UserPreferences::SetRotateRuleEnabled(true);
+    ToMenu();
+    Click(widget::kEasyButton);
+    RunSeconds(1.5f);
+    ASSERT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
+    auto& board = GameManager::GameBoard();
+    auto& tile = *board.PlayerTiles()[0];
+    std::string picture = TestHook::Describe();
+    for (std::size_t i = 0; i < board.PlayerTiles().size(); ++i) {
+        EXPECT_EQ(LinesOf(picture, "pattern", i),
+                  std::vector<std::string>{Holes(board.PlayerTiles()[i]->NodeMatrix())})
+            << picture;
+        EXPECT_EQ(LinesOf(picture, "area", i).size(), 8u) << "four edges and four corners\n" << picture;
+    }
+
+    // Tapping where the hook puts an area turns or mirrors the tile as the area's name says.
+    struct Case {
+        const char* area;
+        void (Matrix::*expected)();
+    };
+    for (const Case& c :
+         {Case{"Rotate Top Right", &Matrix::RotateRight}, Case{"Flip Left", &Matrix::FlipHorizontally},
+          Case{"Rotate Bottom Left", &Matrix::RotateLeft}, Case{"Flip Top", &Matrix::FlipVertically}}) {
+        Matrix expected = tile.NodeMatrix();
+        (expected.*c.expected)();
+        std::string at;
+        for (const auto& words : LinesOf(TestHook::Describe(), "area", 0))
+            if (words.size() > std::string(c.area).size() && words.ends_with(std::string(" ") + c.area))
+                at = words;
+        ASSERT_FALSE(at.empty()) << c.area;
+        ClickHookPoint(at);
+        RunSeconds(0.3f);
+        EXPECT_EQ(LinesOf(TestHook::Describe(), "pattern", 0), std::vector<std::string>{Holes(expected)})
+            << c.area;
+    }
+
+    // Turned until it fits no free game tile as it lies, the tile lists its first tap instead of a
+    // game tile to go onto, and that tap, made where the hook says, leaves one tap fewer in all.
+    const auto needsTaps = [&] {
+        for (const auto& move : TilePlanner::Plan(board))
+            if (move.player.Get() == &tile) return !move.taps.empty();
+        return false;
+    };
+    for (int turn = 0; turn < 3 && !needsTaps(); ++turn)
+        tile.Rotate(Tile::RotationDirection::Clockwise, false);
+    if (!needsTaps()) GTEST_SKIP() << "this board's first tile fits a game tile however it is turned";
+    const auto totalTaps = [](const std::string& p) {
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < 5; ++i)
+            for (const auto& words : LinesOf(p, "tap", i)) total += std::stoul(words);
+        return total;
+    };
+    picture = TestHook::Describe();
+    const auto taps = LinesOf(picture, "tap", 0);
+    ASSERT_EQ(taps.size(), 1u) << picture;
+    EXPECT_EQ(LinesOf(picture, "tile", 0).front().find("onto"), std::string::npos) << picture;
+    const std::string where = taps.front().substr(taps.front().find(' ') + 1);
+    const auto areas = LinesOf(picture, "area", 0);
+    EXPECT_NE(std::find(areas.begin(), areas.end(), where), areas.end())
+        << "the tap is one of the tile's areas\n"
+        << picture;
+    const std::size_t before = totalTaps(picture);
+    ClickHookPoint(where);
+    RunSeconds(0.3f);
+    EXPECT_EQ(totalTaps(TestHook::Describe()), before - 1) << picture << "\nthen\n" << TestHook::Describe();
 }
 
 }  // namespace
