@@ -68,6 +68,7 @@ export class Browser {
   #buffer = Buffer.alloc(0);
   #exited = null;
   #stderr = '';
+  #gone;
 
   constructor(child, profile, log) {
     this.#child = child;
@@ -80,7 +81,12 @@ export class Browser {
     child.stdio[4].on('data', (chunk) => this.#receive(chunk));
     child.stdio[3].on('error', () => {});
     child.on('error', (error) => this.#fail(`chromium did not start: ${error.message}`));
-    child.on('exit', (code, signal) => this.#fail(`chromium exited (${signal ?? `status ${code}`})`));
+    this.#gone = new Promise((resolve) =>
+      child.on('exit', (code, signal) => {
+        this.#fail(`chromium exited (${signal ?? `status ${code}`})`);
+        resolve();
+      }),
+    );
   }
 
   get stderr() {
@@ -157,10 +163,12 @@ export class Browser {
   async close() {
     if (!this.#exited) {
       await Promise.race([this.send('Browser.close').catch(() => {}), sleep(5000)]);
+      if (!this.#exited) await Promise.race([this.#gone, sleep(5000)]);
       if (!this.#exited) this.#child.kill('SIGKILL');
-      await Promise.race([new Promise((resolve) => this.#child.once('exit', resolve)), sleep(5000)]);
+      await Promise.race([this.#gone, sleep(5000)]);
     }
-    rmSync(this.#profile, { recursive: true, force: true });
+    // Its helper processes may still be writing the profile for a moment.
+    rmSync(this.#profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
 
