@@ -13,6 +13,7 @@
 #include "game/gameboard/Constants.h"
 #include "game/gameboard/GameTile.h"
 #include "game/gameboard/PlayerTile.h"
+#include "game/gameboard/TileMotion.h"
 #include "game/gameplay/GameManager.h"
 
 namespace tessarin {
@@ -37,6 +38,8 @@ glm::vec3 Draggable::DragTarget(glm::vec2 screenPoint) const {
 void Draggable::DragStart() {
     // The game tile is free again; this tile keeps its own match until it is dropped.
     if (_lastMatch) _lastMatch->IsMatched = false;
+    // Taken during a glide, the tile is where the hand is, not where it was headed.
+    if (auto motion = _tile->GetComponent<TileMotion>()) motion->StopGlide();
 }
 
 void Draggable::OnBeginDrag(PointerEventData&) {
@@ -88,6 +91,9 @@ void Draggable::Update() {
 
 void Draggable::Drop() {
     PlayerTile& tile = *_tile;
+    // The tile takes its new place at once; its graphics glide there from where they were seen.
+    const auto motion = tile.GetComponent<TileMotion>();
+    const glm::vec3 shown = motion ? motion->ShownPosition() : tile.GetTransform().Position();
     const glm::vec3 above = tile.GetTransform().Position() + glm::vec3(0.0f, 10.0f, 0.0f);
     const auto hit = Physics::Raycast(Ray(above, {0.0f, -1.0f, 0.0f}), 100.0f, _raycastMask);
     // A tile still held when its level ends goes back to its slot: an ended level takes no match.
@@ -95,18 +101,27 @@ void Draggable::Drop() {
         auto gameTile = hit->object->GetComponent<GameTile>();
         if (gameTile && !gameTile->IsMatched && tile.MatchesWith(*gameTile)) {
             OnDropped.Invoke(true, true);
+            // What the level score shows changes by this much (a tile moved between game tiles still counts
+            // once).
+            const int scoreBefore = GameManager::LevelScore();
             tile.IsMatched = true;
             gameTile->IsMatched = true;
             gameTile->MatchedTile = &tile;
             tile.MatchedTile = gameTile;
             tile.GetTransform().SetPosition(hit->collider->GetTransform().Position() +
                                             Constants::Tiles::MatchedTileOffset);
+            if (motion) motion->GlideFrom(shown, TileMotion::Glide::Match);
             _lastMatch = gameTile;
-            GameManager::Instance().OnTryTileMatch();
+            const int gained = GameManager::LevelScore() - scoreBefore;
+            GameManager& manager = GameManager::Instance();
+            // The level's end first: nothing shown about the match may hold it up.
+            manager.OnTryTileMatch();
+            manager.OnTileMatched.Invoke(tile.GetTransform().Position(), gained);
             return;
         }
     }
     tile.GetTransform().SetPosition(_startPosition);
+    if (motion) motion->GlideFrom(shown, hit ? TileMotion::Glide::Refused : TileMotion::Glide::Return);
     OnDropped.Invoke(false, hit.has_value());
     tile.IsMatched = false;
 }

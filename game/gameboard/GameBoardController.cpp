@@ -7,6 +7,7 @@
 #include "game/gameboard/BoardHole.h"
 #include "game/gameboard/GameTile.h"
 #include "game/gameboard/PlayerTile.h"
+#include "game/gameboard/TileMotion.h"
 #include "game/patterns/IEnumerableExtensions.h"
 #include "game/rendering/GemSparkleController.h"
 
@@ -89,6 +90,7 @@ void GameBoardController::CreatePlayerTiles(const std::vector<std::shared_ptr<co
         auto object = GameObject::Create("Player Tile " + std::to_string(i));
         object->SetLayer(LayerMask::NameToLayer("PlayerTile"));
         auto tile = object->AddComponent<PlayerTile>();
+        object->AddComponent<TileMotion>();
         tile->CopyMatricesFromAnotherTile(*_gameTiles[static_cast<std::size_t>(i)]);
         tile->Generate(variants[static_cast<std::size_t>(i) % variants.size()]);
 

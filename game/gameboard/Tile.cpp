@@ -1,6 +1,7 @@
 #include "game/gameboard/Tile.h"
 
 #include "engine/core/Errors.h"
+#include "game/gameboard/TileMotion.h"
 #include "game/patterns/CyclesExcessCuter.h"
 #include "game/patterns/CyclesFinder.h"
 
@@ -36,6 +37,8 @@ void Tile::Generate(std::shared_ptr<const TileVariant> variant) {
     if (!variant) variant = _variant;
     if (!variant) throw NullReferenceError("the tile has no visual set to build from");
     _variant = variant;
+    // The old graphics go at the end of the frame: none of their motion may outlive them.
+    if (auto motion = GetComponent<TileMotion>()) motion->Settle();
     if (_graphicsTransform) Destroy(*_graphicsTransform);
     if (_physicsTransform) Destroy(*_physicsTransform);
     _graphicsTransform = BuildGraphicsModel(variant);
@@ -55,20 +58,30 @@ void Tile::Rotate(RotationDirection direction, bool emitEvent) {
         _nodeMatrix.RotateRight();
     else
         _nodeMatrix.RotateLeft();
-    if (_graphicsTransform)
-        _graphicsTransform->GetTransform().Rotate({0, 1, 0}, clockwise ? 90.0f : -90.0f, Space::World);
+    TurnGraphics({0, 1, 0}, clockwise ? 90.0f : -90.0f);
     if (emitEvent) OnRotate.Invoke();
 }
 
 void Tile::Flip(FlipDirection direction, bool emitEvent) {
     if (direction == FlipDirection::Vertically) {
         _nodeMatrix.FlipVertically();
-        if (_graphicsTransform) _graphicsTransform->GetTransform().Rotate({1, 0, 0}, 180.0f, Space::World);
+        TurnGraphics({1, 0, 0}, 180.0f);
     } else {
         _nodeMatrix.FlipHorizontally();
-        if (_graphicsTransform) _graphicsTransform->GetTransform().Rotate({0, 0, 1}, 180.0f, Space::World);
+        TurnGraphics({0, 0, 1}, 180.0f);
     }
     if (emitEvent) OnFlip.Invoke();
+}
+
+void Tile::TurnGraphics(const glm::vec3& axis, float degrees) {
+    if (!_graphicsTransform) return;
+    // A tile already on screen shows the turn as motion; one still being set up (the level's rules) takes it
+    // at once.
+    const auto motion = GetComponent<TileMotion>();
+    if (motion && motion->Started())
+        motion->Turn(axis, degrees);
+    else
+        _graphicsTransform->GetTransform().Rotate(axis, degrees, Space::World);
 }
 
 void Tile::CountGems() {

@@ -3,6 +3,7 @@
 // the graphics and physics models built from them, and its match state.
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,8 @@ protected:
     virtual Ref<GameObject> BuildPhysicsModel(const std::shared_ptr<const TileVariant>& variant) = 0;
 
 private:
+    void TurnGraphics(const glm::vec3& axis, float degrees);
+
     Matrix _nodeMatrix;
     Matrix _linkMatrix;
     std::shared_ptr<const TileVariant> _variant;

@@ -4,6 +4,7 @@
 // static: they outlive scene loads and are read every frame by the timer rule,
 // the in-game display and the timer sounds.
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     Event<> OnGameOver;
     Event<> OnLevelCompleted;
     Event<> OnLevelFailed;
+    // A drop matched: the player tile's world position on its game tile and the level score's change.
+    Event<glm::vec3, int> OnTileMatched;
     // Points the level's hints have taken; its completion scores that much less.
     int HintPenalty = 0;
 

@@ -57,6 +57,7 @@
 #include "game/ui/InGameUI.h"
 #include "game/ui/LevelCompletedUI.h"
 #include "game/ui/LevelFailedUI.h"
+#include "game/ui/MatchPointsUI.h"
 #include "game/ui/PauseUI.h"
 #include "game/ui/SkipUI.h"
 #include "game/ui/StrikeBar.h"
@@ -327,6 +328,21 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer,
     return hud;
 }
 
+// The "+N" over a match: on a canvas of its own, above the display (which dims as a level ends) and below the
+// screens over the board.
+Ref<MatchPointsUI> BuildMatchPoints() {
+    auto canvas = MakeCanvas("Match Points", 1);
+    auto points = canvas->Owner().AddComponent<MatchPointsUI>();
+    for (int i = 0; i < 5; ++i) {
+        auto label = Label("Match Points " + std::to_string(i), *canvas, "", 64, kAccent);
+        label->AutoSize = false;
+        Place(*label, {0, 0}, {0, 0}, {260, 90});
+        label->Owner().SetActive(false);
+        points->_labels.push_back(label);
+    }
+    return points;
+}
+
 Ref<UIImage> Card(Component& parent, const std::string& name, glm::vec2 size, glm::vec2 upright,
                   const std::string& title) {
     auto card = Panel(name + " Card", parent, kCard, 36.0f);
@@ -382,6 +398,7 @@ void InGameScene::Build() {
     const Board board = BuildBoard(sounds);
     BuildWorld();
     const Hud hud = BuildHud(mixer, sounds);
+    const Ref<MatchPointsUI> points = BuildMatchPoints();
     auto screens = MakeCanvas("Screens", 5);
 
     // Level completed: a card and one of two celebrations, then the next level.
@@ -574,12 +591,14 @@ void InGameScene::Build() {
     const Ref<TimerSound> timerSound = hud.timerSound;
     const Ref<InGameUI> ui = hud.ui;
     const Ref<GemSparkleController> sparkles = board.sparkles;
-    manager.OnLevelStarted.Add([timerSound, ui, sparkles, levelStart] {
+    manager.OnLevelStarted.Add([timerSound, ui, sparkles, levelStart, points] {
         timerSound->ResetTimeState();
         ui->Initialize();
+        points->Clear();
         sparkles->Initialize();
         levelStart->Play();
     });
+    manager.OnTileMatched.Add([points](glm::vec3 at, int gained) { points->Show(at, gained); });
     GameObject& completedScreen = completed->Owner();
     GameObject& failedScreen = failed->Owner();
     GameObject& gameOverScreen = gameOver->Owner();

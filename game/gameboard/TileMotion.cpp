@@ -1,0 +1,170 @@
+#include "game/gameboard/TileMotion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/gameboard/Tile.h"
+#include "game/gameboard/TileMarker.h"
+
+namespace tessarin {
+namespace {
+
+// Half a tile's side in its own units: how far an edge dips while the tile stands on it.
+constexpr float kHalfSide = 0.55f;
+// The refused tile's shake, in world units to either side: a small "no".
+constexpr float kShakeWidth = 0.06f;
+constexpr float kShakeSwings = 2.0f;
+// How far a matched tile sinks past its rest and comes back: a settle, not a bounce.
+constexpr float kSettle = 1.0f;
+const Color kGlowColor{1.0f, 0.93f, 0.62f, 1.0f};
+constexpr float kGlowAlpha = 0.9f;
+constexpr float kGlowGrowth = 0.14f;
+
+}  // namespace
+
+Transform* TileMotion::Graphics() {
+    const auto tile = GetComponent<Tile>();
+    GameObject* graphics = tile ? tile->GraphicsTransform().Get() : nullptr;
+    if (graphics != _graphics.Get()) {
+        // New graphics (a rebuild) are built at rest: whatever moved the old ones is over.
+        _turn.Stop();
+        _glide.Stop();
+        _offset = glm::vec3(0.0f);
+        _graphics = graphics;
+        if (graphics) _restPosition = graphics->GetTransform().LocalPosition();
+    }
+    return graphics ? &graphics->GetTransform() : nullptr;
+}
+
+void TileMotion::Turn(const glm::vec3& axis, float degrees) {
+    Transform* graphics = Graphics();
+    if (!graphics) return;
+    // The target moves from the model's rotation (where a running turn is headed), the picture from where it
+    // is.
+    const glm::quat shown = graphics->LocalRotation();
+    graphics->SetLocalRotation(_turn.Active() ? _turnTo : shown);
+    graphics->Rotate(axis, degrees, Space::World);
+    _turnTo = graphics->LocalRotation();
+    graphics->SetLocalRotation(shown);
+    _turnFrom = shown;
+    const bool inPlane = std::abs(glm::normalize(axis).y) > 0.99f;
+    _turn.Start(inPlane ? kTurnSeconds : kFlipSeconds);
+}
+
+void TileMotion::GlideFrom(const glm::vec3& from, Glide kind) {
+    if (!Graphics()) return;
+    _glideFrom = from;
+    _glideKind = kind;
+    _glide.Start(kind == Glide::Refused ? kGlideSeconds + kShakeSeconds : kGlideSeconds);
+    // A glow left from an earlier match on another game tile would point at the wrong place.
+    _glow.Stop();
+    if (_glowRing) TileMarker::Hide(*_glowRing);
+}
+
+void TileMotion::StopGlide() {
+    if (!_glide.Active()) return;
+    _glide.Stop();
+    _offset = glm::vec3(0.0f);
+    if (Transform* graphics = Graphics()) Apply(*graphics);
+}
+
+void TileMotion::Settle() {
+    Transform* graphics = Graphics();
+    if (graphics && _turn.Active()) graphics->SetLocalRotation(_turnTo);
+    _turn.Stop();
+    _glide.Stop();
+    _offset = glm::vec3(0.0f);
+    if (graphics) Apply(*graphics);
+    _glow.Stop();
+    if (_glowRing) TileMarker::Hide(*_glowRing);
+}
+
+glm::vec3 TileMotion::ShownPosition() const {
+    return _shownKnown ? _shown : GetTransform().Position();
+}
+
+glm::vec3 TileMotion::GlideOffset(float progress) const {
+    const glm::vec3 rest = GetTransform().Position();
+    if (_glideKind == Glide::Match) {
+        // Across the board eased out; down onto the game tile a little past its rest and back.
+        const float across = Ease::OutCubic(progress), down = Ease::OutBack(progress, kSettle);
+        const glm::vec3 at{_glideFrom.x + (rest.x - _glideFrom.x) * across,
+                           _glideFrom.y + (rest.y - _glideFrom.y) * down,
+                           _glideFrom.z + (rest.z - _glideFrom.z) * across};
+        return at - rest;
+    }
+    const float share = _glideKind == Glide::Refused ? kGlideSeconds / (kGlideSeconds + kShakeSeconds) : 1.0f;
+    if (progress < share) return Mix(_glideFrom, rest, Ease::OutCubic(progress / share)) - rest;
+    // Home: a shake that fades out.
+    const float s = (progress - share) / (1.0f - share);
+    return {kShakeWidth * std::sin(s * kShakeSwings * 6.2831853f) * (1.0f - s), 0.0f, 0.0f};
+}
+
+void TileMotion::Apply(Transform& graphics) {
+    glm::vec3 local = _restPosition;
+    if (_turn.Active()) {
+        // Flipping over, the tile rises as far as its edge would dip under the board.
+        const glm::vec3 up = graphics.LocalRotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+        local.y += kHalfSide * std::sqrt(std::max(0.0f, 1.0f - up.y * up.y));
+    }
+    if (_offset == glm::vec3(0.0f))
+        graphics.SetLocalPosition(local);
+    else
+        graphics.SetPosition(GetTransform().TransformPoint(local) + _offset);
+}
+
+void TileMotion::LateUpdate() {
+    Transform* graphics = Graphics();
+    const float step = Time::UnscaledDeltaTime();
+    if (graphics && (_turn.Active() || _glide.Active())) {
+        if (_turn.Active()) {
+            const float progress = _turn.Step(step);
+            graphics->SetLocalRotation(progress >= 1.0f ? _turnTo
+                                                        : Mix(_turnFrom, _turnTo, Ease::OutCubic(progress)));
+        }
+        if (_glide.Active()) {
+            const float progress = _glide.Step(step);
+            _offset = progress >= 1.0f ? glm::vec3(0.0f) : GlideOffset(progress);
+            // It glows once it has settled on its game tile.
+            if (progress >= 1.0f && _glideKind == Glide::Match) _glow.Start(kGlowSeconds);
+        }
+        Apply(*graphics);
+    }
+    _shown = GetTransform().Position() + _offset;
+    _shownKnown = true;
+    if (_glow.Active()) ShowGlow(_glow.Step(step));
+}
+
+void TileMotion::ShowGlow(float progress) {
+    const auto tile = GetComponent<Tile>();
+    if (!tile) return;
+    if (!_glowRing) {
+        _glowRing = TileMarker::Ring(kGlowName, kGlowColor);
+        _glowRing->GetComponent<MeshRenderer>()->SharedMaterial()->Blend = BlendMode::Additive;
+    }
+    if (progress >= 1.0f) {
+        TileMarker::Hide(*_glowRing);
+        return;
+    }
+    // A quick swell, then a slower fade while the ring widens.
+    const float alpha = progress < 0.25f ? Ease::OutCubic(progress / 0.25f)
+                                         : 1.0f - Ease::InOutCubic((progress - 0.25f) / 0.75f);
+    TileMarker::Around(*_glowRing, *tile, GetTransform().Position(), kGlowAlpha * alpha);
+    Transform& ring = _glowRing->GetTransform();
+    const float grow = 1.0f + kGlowGrowth * Ease::OutCubic(progress);
+    const glm::vec3 scale = ring.LocalScale();
+    ring.SetLocalScale({scale.x * grow, 1.0f, scale.z * grow});
+}
+
+void TileMotion::OnDisable() {
+    Settle();
+}
+
+void TileMotion::OnDestroy() {
+    if (_glowRing) Destroy(*_glowRing);
+}
+
+}  // namespace tessarin
