@@ -5,9 +5,12 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "game/gameboard/Constants.h"
 #include "game/gameboard/Tile.h"
-#include "game/gameboard/TileMarker.h"
 
 namespace tessarin {
 namespace {
@@ -19,9 +22,43 @@ constexpr float kShakeWidth = 0.06f;
 constexpr float kShakeSwings = 2.0f;
 // How far a matched tile sinks past its rest and comes back: a settle, not a bounce.
 constexpr float kSettle = 1.0f;
-const Color kGlowColor{1.0f, 0.93f, 0.62f, 1.0f};
-constexpr float kGlowAlpha = 0.9f;
-constexpr float kGlowGrowth = 0.14f;
+// The glow: warm light spilling from under the game tile, a soft rounded square
+// wider than the tile, growing as it fades. Sizes are in tile sides.
+const Color kGlowColor{1.0f, 0.86f, 0.5f, 1.0f};
+constexpr float kGlowAlpha = 0.85f;
+constexpr float kGlowFrom = 1.25f;
+constexpr float kGlowTo = 1.6f;
+constexpr float kTileSide = 1.1f;
+
+std::shared_ptr<Mesh> GlowMesh() {
+    static const std::shared_ptr<Mesh> mesh = [] {
+        auto quad = std::make_shared<Mesh>("Match Glow");
+        quad->SetVertices({{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}});
+        quad->SetUv({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+        quad->SetTriangles({0, 1, 2, 0, 2, 3});
+        quad->RecalculateNormals();
+        return quad;
+    }();
+    return mesh;
+}
+
+Ref<GameObject> MakeGlow() {
+    auto glow = GameObject::Create(TileMotion::kGlowName);
+    glow->AddComponent<MeshFilter>()->SharedMesh = GlowMesh();
+    auto material = std::make_shared<Material>(Shader::Find("Hotspot"));
+    material->SetColor(kGlowColor);
+    material->SetFloat("_Corner", 0.3f);
+    material->SetFloat("_Softness", 0.2f);
+    material->Queue = RenderQueue::Transparent;
+    material->Blend = BlendMode::Additive;
+    material->ZWrite = false;
+    material->Cull = CullMode::Off;
+    auto renderer = glow->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(material);
+    renderer->ShadowCasting = ShadowCastingMode::Off;
+    glow->SetActive(false);
+    return glow;
+}
 
 }  // namespace
 
@@ -61,7 +98,7 @@ void TileMotion::GlideFrom(const glm::vec3& from, Glide kind) {
     _glide.Start(kind == Glide::Refused ? kGlideSeconds + kShakeSeconds : kGlideSeconds);
     // A glow left from an earlier match on another game tile would point at the wrong place.
     _glow.Stop();
-    if (_glowRing) TileMarker::Hide(*_glowRing);
+    if (_glowLight) _glowLight->SetActive(false);
 }
 
 void TileMotion::StopGlide() {
@@ -79,7 +116,7 @@ void TileMotion::Settle() {
     _offset = glm::vec3(0.0f);
     if (graphics) Apply(*graphics);
     _glow.Stop();
-    if (_glowRing) TileMarker::Hide(*_glowRing);
+    if (_glowLight) _glowLight->SetActive(false);
 }
 
 glm::vec3 TileMotion::ShownPosition() const {
@@ -139,24 +176,26 @@ void TileMotion::LateUpdate() {
 }
 
 void TileMotion::ShowGlow(float progress) {
-    const auto tile = GetComponent<Tile>();
-    if (!tile) return;
-    if (!_glowRing) {
-        _glowRing = TileMarker::Ring(kGlowName, kGlowColor);
-        _glowRing->GetComponent<MeshRenderer>()->SharedMaterial()->Blend = BlendMode::Additive;
-    }
+    if (!_glowLight) _glowLight = MakeGlow();
     if (progress >= 1.0f) {
-        TileMarker::Hide(*_glowRing);
+        _glowLight->SetActive(false);
         return;
     }
-    // A quick swell, then a slower fade while the ring widens.
-    const float alpha = progress < 0.25f ? Ease::OutCubic(progress / 0.25f)
-                                         : 1.0f - Ease::InOutCubic((progress - 0.25f) / 0.75f);
-    TileMarker::Around(*_glowRing, *tile, GetTransform().Position(), kGlowAlpha * alpha);
-    Transform& ring = _glowRing->GetTransform();
-    const float grow = 1.0f + kGlowGrowth * Ease::OutCubic(progress);
-    const glm::vec3 scale = ring.LocalScale();
-    ring.SetLocalScale({scale.x * grow, 1.0f, scale.z * grow});
+    // A quick swell, then a slower fade while it spreads.
+    const float alpha =
+        progress < 0.2f ? Ease::OutCubic(progress / 0.2f) : 1.0f - Ease::InOutCubic((progress - 0.2f) / 0.8f);
+    const auto& material = _glowLight->GetComponent<MeshRenderer>()->SharedMaterial();
+    Color color = kGlowColor;
+    color.a = kGlowAlpha * alpha;
+    material->SetColor(color);
+    // Just above the table under the game tile, which hides its middle: only the light around it shows.
+    Transform& light = _glowLight->GetTransform();
+    const Transform& tile = GetTransform();
+    light.SetPosition(tile.Position() - Constants::Tiles::MatchedTileOffset + glm::vec3(0.0f, 0.005f, 0.0f));
+    const float side =
+        kTileSide * tile.LossyScale().x * (kGlowFrom + (kGlowTo - kGlowFrom) * Ease::OutCubic(progress));
+    light.SetLocalScale({side, 1.0f, side});
+    _glowLight->SetActive(true);
 }
 
 void TileMotion::OnDisable() {
@@ -164,7 +203,7 @@ void TileMotion::OnDisable() {
 }
 
 void TileMotion::OnDestroy() {
-    if (_glowRing) Destroy(*_glowRing);
+    if (_glowLight) Destroy(*_glowLight);
 }
 
 }  // namespace tessarin

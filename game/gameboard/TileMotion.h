@@ -68,7 +68,7 @@ private:
     bool _shownKnown = false;
     glm::vec3 _shown{0.0f};
     Tween _glow;
-    Ref<GameObject> _glowRing;
+    Ref<GameObject> _glowLight;
 };
 
 }  // namespace tessarin

@@ -334,11 +334,16 @@ Ref<MatchPointsUI> BuildMatchPoints() {
     auto canvas = MakeCanvas("Match Points", 1);
     auto points = canvas->Owner().AddComponent<MatchPointsUI>();
     for (int i = 0; i < 5; ++i) {
-        auto label = Label("Match Points " + std::to_string(i), *canvas, "", 64, kAccent);
-        label->AutoSize = false;
-        Place(*label, {0, 0}, {0, 0}, {260, 90});
-        label->Owner().SetActive(false);
-        points->_labels.push_back(label);
+        // A dark badge keeps the points readable over a tile of any colour.
+        auto badge = Panel("Match Points " + std::to_string(i), *canvas, {0.05f, 0.06f, 0.14f, 0.82f}, 34.0f);
+        badge->RaycastTarget = false;
+        Place(*badge, {0, 0}, {0, 0}, {150, 78});
+        auto label = Label("Match Points Label " + std::to_string(i), *badge, "", 60, kAccent);
+        label->GetRectTransform().Stretch(4);
+        auto group = badge->Owner().AddComponent<CanvasGroup>();
+        group->BlocksRaycasts = false;
+        badge->Owner().SetActive(false);
+        points->_badges.push_back(group);
     }
     return points;
 }

@@ -12,15 +12,16 @@
 
 namespace tessarin {
 
-class Text;
+class CanvasGroup;
 
 class MatchPointsUI : public Component {
 public:
-    // Authored: the labels it flies, on its canvas; with all in the air the oldest is taken again.
-    std::vector<Ref<Text>> _labels;
-    // How far a label rises, in canvas units, starting this far above the tile; and for how long.
+    // Authored: the badges it flies, each a fade group on its canvas with a text label inside; with
+    // all of them in the air the oldest is taken again. They never take the pointer.
+    std::vector<Ref<CanvasGroup>> _badges;
+    // How far a badge rises, in canvas units, from this far above the tile; and for how long.
     float _rise = 90.0f;
-    float _lift = 40.0f;
+    float _lift = 50.0f;
     float _seconds = 0.8f;
 
     // Shows "+points" over the world position; nothing for no change.
@@ -39,7 +40,7 @@ private:
     };
     void Place(std::size_t index, float progress);
 
-    std::vector<Flight> _flights;  // one per label
+    std::vector<Flight> _flights;  // one per badge
     std::size_t _next = 0;
 };
 

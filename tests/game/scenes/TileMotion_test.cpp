@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/gameboard/Draggable.h"
 #include "game/gameboard/Hotspot.h"
@@ -74,11 +75,17 @@ protected:
     static glm::vec3 Slot(const PlayerTile& tile) {
         return tile.Owner().GetComponentInChildren<Draggable>()->StartPosition();
     }
-    static std::vector<Text*> ShownPoints() {
-        std::vector<Text*> shown;
-        for (const auto& label : FindObjectsOfType<MatchPointsUI>().at(0)->_labels)
-            if (label->Owner().ActiveInHierarchy()) shown.push_back(label.Get());
+    static std::vector<CanvasGroup*> ShownPoints() {
+        std::vector<CanvasGroup*> shown;
+        for (const auto& badge : FindObjectsOfType<MatchPointsUI>().at(0)->_badges)
+            if (badge->Owner().ActiveInHierarchy()) shown.push_back(badge.Get());
         return shown;
+    }
+    static std::string TextOf(const CanvasGroup& badge) {
+        return badge.Owner().GetComponentInChildren<Text>()->GetText();
+    }
+    static float HeightOf(const CanvasGroup& badge) {
+        return badge.GetComponent<RectTransform>()->AnchoredPosition.y;
     }
     static void Press(std::int32_t key) {
         Key(key, SDL_KEYDOWN);
@@ -175,16 +182,15 @@ TEST_F(TileMotionTest, AMatchGlidesOntoItsGameTileAndShowsTheScoreItGained) {
     EXPECT_EQ(gained, 1 + move.game->Gems());
     const auto points = ShownPoints();
     ASSERT_EQ(points.size(), 1u);
-    EXPECT_EQ(points[0]->GetText(), "+" + std::to_string(gained));
-    const float risingFrom = points[0]->GetRectTransform().AnchoredPosition.y;
+    EXPECT_EQ(TextOf(*points[0]), "+" + std::to_string(gained));
+    const float risingFrom = HeightOf(*points[0]);
 
     RunSeconds(0.3f);
     EXPECT_EQ(Graphics(tile).LocalPosition(), kGraphicsRest) << "the graphics settled on the game tile";
     EXPECT_TRUE(Shown(TileMotion::kGlowName)) << "the match glows once it has settled";
     ASSERT_EQ(ShownPoints().size(), 1u);
-    EXPECT_GT(ShownPoints()[0]->GetRectTransform().AnchoredPosition.y, risingFrom + 20.0f)
-        << "the points rise";
-    EXPECT_LT(ShownPoints()[0]->GetColor().a, 1.0f) << "and fade";
+    EXPECT_GT(HeightOf(*ShownPoints()[0]), risingFrom + 20.0f) << "the points rise";
+    EXPECT_LT(ShownPoints()[0]->Alpha, 1.0f) << "and fade";
     RunSeconds(0.6f);
     EXPECT_FALSE(Shown(TileMotion::kGlowName));
     EXPECT_TRUE(ShownPoints().empty());
