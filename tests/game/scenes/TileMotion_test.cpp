@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/Camera.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/gameboard/Draggable.h"
@@ -204,6 +205,48 @@ TEST_F(TileMotionTest, AMatchGlidesOntoItsGameTileAndShowsTheScoreItGained) {
     EXPECT_NE(Graphics(last).LocalPosition(), kGraphicsRest);
     RunSeconds(0.3f);
     EXPECT_EQ(Graphics(last).LocalPosition(), kGraphicsRest) << "it settles under the level's card";
+    EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
+}
+
+// Drawn by the real renderer: the glow's light shows on the table around the game tile, where nothing else
+// moves.
+TEST_F(TileMotionTest, TheGlowIsSeenAroundTheMatchedTile) {
+    Resize(960, 540);
+    SetStep(1.0f / 30.0f);
+    Play(false);
+    const auto move = TilePlanner::Plan(GameManager::GameBoard()).at(0);
+    Drag(OnScreen(move.player->Owner()), OnScreen(move.game->Owner()));
+    ASSERT_TRUE(move.player->IsMatched);
+    RunSeconds(TileMotion::kGlideSeconds + 0.1f);
+    ASSERT_TRUE(Shown(TileMotion::kGlowName));
+    const Image glowing = ScreenCapture::ReadScreen();
+    RunSeconds(TileMotion::kGlowSeconds);
+    ASSERT_FALSE(Shown(TileMotion::kGlowName));
+    const Image after = ScreenCapture::ReadScreen();
+    ASSERT_EQ(glowing.Pixels.size(), after.Pixels.size());
+    ASSERT_FALSE(glowing.Pixels.empty());
+
+    // The strip of table just in front of the game tile, between the rows.
+    const Transform& game = move.game->GetTransform();
+    const float half = 0.55f * game.LossyScale().x;
+    glm::vec2 low{1e9f}, high{-1e9f};
+    for (const float x : {-0.8f * half, 0.8f * half})
+        for (const float z : {-half - 0.03f, -half - 0.15f}) {
+            const glm::vec2 p = OnScreen(game.Position() + glm::vec3(x, 0.0f, z));
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+    int brighter = 0, pixels = 0;
+    for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y)
+        for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
+            // Pictures run from the top, screen points from the bottom.
+            const std::uint8_t *a = glowing.At(x, glowing.Height - 1 - y),
+                               *b = after.At(x, after.Height - 1 - y);
+            ++pixels;
+            if (a[0] + a[1] + a[2] > b[0] + b[1] + b[2] + 30) ++brighter;
+        }
+    ASSERT_GT(pixels, 100) << "the strip is on screen";
+    EXPECT_GT(brighter, pixels / 3) << "the glow lights the table around the tile";
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
 }
 
