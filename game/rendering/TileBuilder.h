@@ -90,8 +90,10 @@ private:
                                      const glm::vec3& position, const glm::vec3& colliderCenter,
                                      const glm::vec3& colliderSize, PlayerTile& tile,
                                      const TileVariant& variant);
+    // The centre gets a panel over the whole tile; corners and edges a turn or mirror mark. Presses
+    // blink them all; only the centre's blinks while the tile is matched.
     static void AddPlayerTileHotspotVisualizer(GameObject& go, const TileVariant& variant,
-                                               const glm::vec3& size, bool disableOnMatch);
+                                               const glm::vec3& size, HotspotType type);
 
     // Placement baked into the game tile base meshes.
     static inline const glm::vec3 GameTileBaseOffset{0.0f, -0.11f, 0.0f};

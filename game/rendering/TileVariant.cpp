@@ -102,6 +102,8 @@ TileVariant TileVariant::FromRecord(const Record& record) {
     Read(record, "playerTileHotspotMaterial", v._playerTileHotspotMaterial, material);
     if (record.Has("playerTileHotspotGradient"))
         v._playerTileHotspotGradient = record.GradientValue("playerTileHotspotGradient");
+    if (record.Has("playerTileMarkGradient"))
+        v._playerTileMarkGradient = record.GradientValue("playerTileMarkGradient");
     v._playerTileHotspotBlinkSpeed = record.Float("playerTileHotspotBlinkSpeed", 1.0f);
     return v;
 }
@@ -213,6 +215,10 @@ const Gradient& TileVariant::PlayerTileHotspotGradient() const {
         throw NullReferenceError("TileVariant" + (_source.empty() ? std::string() : " '" + _source + "'") +
                                  ": PlayerTileHotspotGradient is not set");
     return *_playerTileHotspotGradient;
+}
+
+const Gradient& TileVariant::PlayerTileMarkGradient() const {
+    return _playerTileMarkGradient ? *_playerTileMarkGradient : PlayerTileHotspotGradient();
 }
 
 }  // namespace tessarin

@@ -68,6 +68,9 @@ public:
     const std::shared_ptr<Mesh>& PlayerTileHotspotMesh() const;
     const std::shared_ptr<Material>& PlayerTileHotspotMaterial() const;
     const Gradient& PlayerTileHotspotGradient() const;
+    // The turn and mirror marks' colour over a blink: they must stay readable at rest, unlike the
+    // faint centre panel. The hotspot gradient where none is authored.
+    const Gradient& PlayerTileMarkGradient() const;
     float PlayerTileHotspotBlinkSpeed() const { return _playerTileHotspotBlinkSpeed; }
 
     // The record it came from, for messages; empty for a variant made in code.
@@ -114,6 +117,7 @@ private:
     std::shared_ptr<Mesh> _playerTileHotspotMesh;
     std::shared_ptr<Material> _playerTileHotspotMaterial;
     std::optional<Gradient> _playerTileHotspotGradient;
+    std::optional<Gradient> _playerTileMarkGradient;
     float _playerTileHotspotBlinkSpeed = 1.0f;
 };
 

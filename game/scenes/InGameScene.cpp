@@ -188,15 +188,28 @@ Ref<Text> Counter(Component& parent, const std::string& name, const std::string&
     return value;
 }
 
-Ref<ImageColorSwitcher> RuleChip(Component& parent, const std::string& text, float x, float uprightX) {
-    auto chip = Panel(text + " Rule", parent, Color(1.0f), 20.0f);
-    Place(*chip, {1.0f, 0.5f}, {x, 0}, {170, 64});
-    Upright(*chip, {1.0f, 0.0f}, {uprightX, 24}, {150, 64});
-    auto switcher = chip->Owner().AddComponent<ImageColorSwitcher>();
-    switcher->_colorOn = {0.24f, 0.62f, 0.52f, 1.0f};
-    switcher->_colorOff = {0.22f, 0.24f, 0.32f, 1.0f};
-    auto label = Label(text + " Rule Label", *chip, text, 30);
-    label->GetRectTransform().Stretch(6);
+// A rule's status badge under the "RULES" caption: a light and a word, in the bars' caption-and-value
+// style rather than the buttons' filled, centred one, so nobody takes it for something to press.
+// Nothing in it takes the pointer.
+Ref<ImageColorSwitcher> RuleBadge(Component& parent, const std::string& text, float x, float uprightX) {
+    auto badge = Node(text + " Rule", parent);
+    Place(*badge, {1.0f, 0.5f}, {x, -18}, {170, 44});
+    Upright(*badge, {1.0f, 0.0f}, {uprightX, 22}, {150, 44});
+    auto light = Panel(text + " Rule Light", *badge, Color(1.0f), 10.0f);
+    light->RaycastTarget = false;
+    Place(*light, {0.0f, 0.5f}, {2, 0}, {20, 20});
+    auto switcher = light->Owner().AddComponent<ImageColorSwitcher>();
+    switcher->_colorOn = {0.40f, 0.92f, 0.70f, 1.0f};
+    switcher->_colorOff = {0.34f, 0.36f, 0.46f, 1.0f};
+    auto label = Label(text + " Rule Label", *badge, text, 34);
+    label->Alignment = TextAnchor::MiddleLeft;
+    auto& rect = label->GetRectTransform();
+    rect.Stretch();
+    rect.AnchoredPosition = {17, 0};
+    rect.SizeDelta = {-34, 0};
+    switcher->_label = label;
+    switcher->_labelColorOn = kText;
+    switcher->_labelColorOff = {0.50f, 0.53f, 0.63f, 1.0f};
     return switcher;
 }
 
@@ -314,9 +327,13 @@ Hud BuildHud(const std::shared_ptr<AudioMixer>& mixer,
     ui->_gemsLabel = Counter(*bottom, "Gems", "GEMS", {0, 0.5f}, {240, 0}, {0, 1}, {254, -18});
     ui->_levelScoreLabel =
         Counter(*bottom, "Level Score", "LEVEL SCORE", {0, 0.5f}, {440, 0}, {0, 1}, {484, -18});
-    ui->_extraHolesRule = RuleChip(*bottom, "Holes", -40, -20);
-    ui->_flipRule = RuleChip(*bottom, "Mirror", -230, -182);
-    ui->_rotateRule = RuleChip(*bottom, "Turn", -420, -344);
+    auto rulesCaption = Label("Rules Caption", *bottom, "RULES", 28, kMuted);
+    rulesCaption->Alignment = TextAnchor::MiddleLeft;
+    Place(*rulesCaption, {1, 0.5f}, {-420, 24}, {170, 36});
+    Upright(*rulesCaption, {1, 0}, {-344, 68}, {150, 36});
+    ui->_extraHolesRule = RuleBadge(*bottom, "Holes", -40, -20);
+    ui->_flipRule = RuleBadge(*bottom, "Mirror", -230, -182);
+    ui->_rotateRule = RuleBadge(*bottom, "Turn", -420, -344);
     // Its label states what the next hint costs. It lies on the canvas, over the bars: landscape in
     // the middle of the bottom bar, upright in the top bar's second row, between score and strikes.
     hud.hint = MakeButton(widget::kHintButton, *canvas, "Hint", sounds, {0.24f, 0.52f, 0.58f, 1.0f});

@@ -125,6 +125,13 @@ std::string Variant(const Theme& t) {
          << "    \"alphaKeys\": [{\"time\": 0, \"alpha\": 0.75}, {\"time\": 0.35, \"alpha\": 0.5}, "
             "{\"time\": 1, \"alpha\": 0.12}]\n"
          << "  },\n"
+         // The turn and mirror marks flash the same colour but stay readable at rest.
+         << "  \"playerTileMarkGradient\": {\n"
+         << "    \"colorKeys\": [{\"time\": 0, \"color\": " << Hex(t.hotspot)
+         << "}, {\"time\": 1, \"color\": \"#ffffff\"}],\n"
+         << "    \"alphaKeys\": [{\"time\": 0, \"alpha\": 1}, {\"time\": 0.35, \"alpha\": 0.95}, "
+            "{\"time\": 1, \"alpha\": 0.8}]\n"
+         << "  },\n"
          << "  \"playerTileHotspotBlinkSpeed\": 2.5\n"
          << "}\n";
     return json.str();
