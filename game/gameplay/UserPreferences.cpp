@@ -17,6 +17,7 @@ constexpr const char* kExtraHolesRule = "ExtraHolesRule";
 constexpr const char* kMusicVolume = "MusicVolume";
 constexpr const char* kSfxVolume = "SfxVolume";
 constexpr const char* kZoomLevel = "ZoomLevel";
+constexpr const char* kFirstStepsDone = "FirstStepsDone";
 
 // Rules are on exactly when 1 is stored; anything else written there reads as off.
 bool ReadFlag(const char* key, bool fallback) {
@@ -120,6 +121,13 @@ bool UserPreferences::RecordRun(int difficulty, int score, int level) {
     if (score <= BestScore(difficulty)) return false;
     Preferences::SetInt(BestScoreKey(difficulty), score);
     return true;
+}
+
+bool UserPreferences::FirstStepsDone() {
+    return ReadFlag(kFirstStepsDone, false);
+}
+void UserPreferences::SetFirstStepsDone(bool value) {
+    WriteFlag(kFirstStepsDone, value);
 }
 
 void UserPreferences::Reset() {

@@ -40,6 +40,10 @@ public:
     // Keeps what beats the records of `difficulty`; true when `score` is a new best score.
     static bool RecordRun(int difficulty, int score, int level);
 
+    // Whether the first game's guide has been seen through: set once a level is completed with it.
+    static bool FirstStepsDone();
+    static void SetFirstStepsDone(bool value);
+
     // Deletes every key, so every property reads its default again.
     static void Reset();
 };

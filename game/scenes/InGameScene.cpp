@@ -32,6 +32,7 @@
 #include "game/audio/SoundEffectTrigger.h"
 #include "game/audio/TimerSound.h"
 #include "game/gameboard/BoardHole.h"
+#include "game/gameboard/FirstSteps.h"
 #include "game/gameboard/GameBoardController.h"
 #include "game/gameboard/InGameClassesProvider.h"
 #include "game/gameboard/KeyboardPlay.h"
@@ -602,6 +603,23 @@ void InGameScene::Build() {
     keyboard->_skip = [skipButton, &skipScreen] {
         if (skipButton->IsActiveAndEnabled() && skipButton->IsInteractable()) skipScreen.SetActive(true);
     };
+
+    // The first game's guide; its caption lies over the bars and takes no clicks. Last, so it places the
+    // caption after the camera has framed the board.
+    auto bubble = Panel(widget::kFirstStepsBubble, *hud.ui, {0.07f, 0.08f, 0.18f, 0.9f}, 26.0f);
+    bubble->RaycastTarget = false;
+    bubble->GetRectTransform().SizeDelta = {300, 68};
+    bubble->Owner().SetActive(false);
+    auto caption = Label(widget::kFirstStepsCaption, *bubble, "", 36, kAccent);
+    caption->GetRectTransform().Stretch(8);
+    auto finger = Panel("First Steps Finger", *hud.ui, {1.0f, 0.97f, 0.90f, 0.0f}, 32.0f);
+    finger->RaycastTarget = false;
+    finger->Owner().SetActive(false);
+    auto guide = GameObject::Create("First Steps")->AddComponent<FirstSteps>();
+    guide->_finger = finger;
+    guide->_keyboard = keyboard;
+    guide->_bubble = &bubble->GetRectTransform();
+    guide->_caption = caption;
 
     // The road of a level.
     GameObject& managerObject = board.manager->Owner();

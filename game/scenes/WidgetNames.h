@@ -46,6 +46,9 @@ inline constexpr char kSkipLevelPanel[] = "Skip Level Panel";
 inline constexpr char kSkipLevelButton[] = "Skip Level Button";
 inline constexpr char kHintButton[] = "Hint Button";
 inline constexpr char kLevelValue[] = "Level Value";
+// The first game's guide: its caption, over the board.
+inline constexpr char kFirstStepsBubble[] = "First Steps Bubble";
+inline constexpr char kFirstStepsCaption[] = "First Steps Caption";
 
 // The screens over a level and their buttons.
 inline constexpr char kPauseScreen[] = "Pause";
