@@ -1,5 +1,8 @@
 #include "game/scenes/MainMenuScene.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -63,32 +66,126 @@ struct DifficultyChoice {
     DifficultyLevelButtonAppearance::DifficultyLevel level;
 };
 
+// ---- "How to play": the three moves drawn with the interface's own panels ----
+
+const Color kPictureGround{0.16f, 0.18f, 0.32f, 1.0f};
+const Color kPlayerFace{0.93f, 0.60f, 0.56f, 1.0f};
+const Color kGameFace{0.93f, 0.86f, 0.70f, 1.0f};
+const Color kGem{0.98f, 0.62f, 0.16f, 1.0f};
+const Color kOpenCell{0.10f, 0.11f, 0.20f, 1.0f};
+
+// A 2 x 2 tile seen from above, `cells` row by row from the top left: on a player tile a set cell is a
+// hole, on a game tile a gem.
+void MiniTile(Component& picture, const std::string& name, glm::vec2 centre, float size, bool game,
+              const bool (&cells)[4]) {
+    auto tile = Panel(name, picture, game ? kGameFace : kPlayerFace, size * 0.1f);
+    tile->RaycastTarget = false;
+    Place(*tile, {0.5f, 0.5f}, centre, {size, size});
+    const float pad = size * 0.09f, gap = size * 0.05f, cell = (size - 2.0f * pad - gap) * 0.5f;
+    for (int i = 0; i < 4; ++i) {
+        const float x = -size * 0.5f + pad + cell * 0.5f + static_cast<float>(i % 2) * (cell + gap);
+        const float y = size * 0.5f - pad - cell * 0.5f - static_cast<float>(i / 2) * (cell + gap);
+        Color color = game ? Color(0.85f, 0.77f, 0.60f, 1.0f) : kPlayerFace;
+        if (cells[i]) color = game ? kGem : kOpenCell;
+        auto square = Panel(name + " Cell " + std::to_string(i), *tile, color, cell * 0.18f);
+        square->RaycastTarget = false;
+        Place(*square, {0.5f, 0.5f}, {x, y}, {cell, cell});
+    }
+}
+
+void Glyph(Component& picture, const std::string& name, const std::string& text, glm::vec2 at, float size) {
+    auto glyph = Label(name, picture, text, size, kAccent);
+    Place(*glyph, {0.5f, 0.5f}, at, {size * 1.4f, size * 1.4f});
+}
+
+// A fingertip where the move is made.
+void Fingertip(Component& picture, const std::string& name, glm::vec2 at, float size) {
+    auto tip = Panel(name, picture, {1.0f, 0.97f, 0.90f, 0.8f}, size * 0.5f);
+    tip->RaycastTarget = false;
+    Place(*tip, {0.5f, 0.5f}, at, {size, size});
+}
+
+enum class Move { Drag, Turn, Mirror };
+
+// One move, drawn to fit `size` about the picture's centre (the smaller of its two placements): the drag
+// carries a player tile up onto the game tile whose gems its holes show; the taps show the tile before and
+// after, the finger on the corner or the edge.
+Ref<UIImage> MovePicture(Component& parent, const std::string& name, Move move, glm::vec2 size) {
+    auto picture = Panel(name, parent, kPictureGround, 20.0f);
+    picture->RaycastTarget = false;
+    const float tile = std::min(size.y * 0.42f, size.x * 0.36f);
+    const bool shape[4] = {true, false, true, true};  // an L of holes
+    if (move == Move::Drag) {
+        const float x = -size.x * 0.12f;
+        auto ring = Panel(name + " Ring", *picture, kAccent, tile * 0.16f);
+        ring->RaycastTarget = false;
+        Place(*ring, {0.5f, 0.5f}, {x, size.y * 0.24f}, glm::vec2(tile * 1.14f));
+        MiniTile(*picture, name + " Game Tile", {x, size.y * 0.24f}, tile, true, shape);
+        MiniTile(*picture, name + " Player Tile", {x, -size.y * 0.24f}, tile, false, shape);
+        Glyph(*picture, name + " Arrow", "\u2191", {x + tile * 0.95f, 0.0f}, tile * 0.55f);
+        Fingertip(*picture, name + " Finger", {x + tile * 0.1f, -size.y * 0.24f}, tile * 0.34f);
+        return picture;
+    }
+    const float dx = size.x * 0.27f;
+    const bool turned[4] = {true, true, true, false};    // the L a quarter turn clockwise
+    const bool mirrored[4] = {false, true, true, true};  // the L mirrored left to right
+    MiniTile(*picture, name + " Before", {-dx, 0.0f}, tile, false, shape);
+    MiniTile(*picture, name + " After", {dx, 0.0f}, tile, false, move == Move::Turn ? turned : mirrored);
+    Glyph(*picture, name + " Arrow", move == Move::Turn ? "\u21bb" : "\u2194", {0.0f, 0.0f}, tile * 0.55f);
+    // The corner top right turns clockwise; a side edge mirrors left to right.
+    const glm::vec2 spot = move == Move::Turn ? glm::vec2(-dx + tile * 0.42f, tile * 0.42f)
+                                              : glm::vec2(-dx - tile * 0.45f, 0.0f);
+    Fingertip(*picture, name + " Finger", spot, tile * 0.34f);
+    return picture;
+}
+
 Ref<GameObject> BuildHelp(Component& parent, const std::shared_ptr<const SoundEffectCollection>& sounds) {
     auto screen = Backdrop(widget::kHelpScreen, parent, kScrim);
     GameObject& object = screen->Owner();
     object.SetActive(false);
     auto card = Panel("Help Card", *screen, kCard, 36.0f);
-    Place(*card, {0.5f, 0.5f}, {0, 0}, {900, 740});
-    Upright(*card, {0.5f, 0.5f}, {0, 0}, {680, 1100});
+    Place(*card, {0.5f, 0.5f}, {0, 0}, {1500, 900});
+    Upright(*card, {0.5f, 0.5f}, {0, 0}, {680, 1240});
     auto title = Label("Help Title", *card, "How to play", 60);
-    Place(*title, {0.5f, 1.0f}, {0, -40}, {800, 80});
-    Upright(*title, {0.5f, 1.0f}, {0, -40}, {620, 80});
-    auto body =
-        Label("Help Text", *card,
-              "Drag each tile of the front row onto the game tile whose gems show through its holes. "
-              "Tap a corner of a tile to turn it, an edge to mirror it. "
-              "Match all five to finish the level; gems add to your score. "
-              "In timed games the level fails when the time runs out; in the others you may skip a level. "
-              "Each failed or skipped level is a strike, and a run of completed levels forgives one.",
-              34, kMuted);
+    Place(*title, {0.5f, 1.0f}, {0, -30}, {800, 80});
+    Upright(*title, {0.5f, 1.0f}, {0, -30}, {620, 80});
+
+    // The moves in pictures: a row of three landscape, a column beside their words upright.
+    const struct {
+        const char* name;
+        Move move;
+        const char* words;
+    } moves[] = {
+        {"Help Drag", Move::Drag, "Drag a tile onto the game tile whose gems show through its holes"},
+        {"Help Turn", Move::Turn, "Tap a corner to turn the tile"},
+        {"Help Mirror", Move::Mirror, "Tap an edge to mirror it"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const float column = static_cast<float>(i - 1) * 470.0f,
+                    row = -130.0f - static_cast<float>(i) * 232.0f;
+        auto picture = MovePicture(*card, moves[i].name, moves[i].move, {300, 220});
+        Place(*picture, {0.5f, 1.0f}, {column, -130}, {420, 240});
+        Upright(*picture, {0.0f, 1.0f}, {30, row}, {280, 212});
+        auto words = Label(std::string(moves[i].name) + " Words", *card, moves[i].words, 34, kText);
+        words->Wrap = true;
+        words->Alignment = TextAnchor::UpperCenter;
+        Place(*words, {0.5f, 1.0f}, {column, -386}, {440, 130});
+        Upright(*words, {0.0f, 1.0f}, {330, row - 30}, {320, 160});
+    }
+    auto body = Label("Help Text", *card,
+                      "Match all five to finish the level; gems add to your score. "
+                      "In timed games the level fails when the time runs out; in the others you may skip a "
+                      "level. Each failed or skipped level is a strike, and a run of completed levels "
+                      "forgives one.",
+                      32, kMuted);
     body->Wrap = true;
     body->Alignment = TextAnchor::UpperLeft;
     body->LineSpacing = 1.2f;
-    Place(*body, {0.5f, 1.0f}, {0, -150}, {780, 400});
-    Upright(*body, {0.5f, 1.0f}, {0, -150}, {600, 760});
+    Place(*body, {0.5f, 1.0f}, {0, -540}, {1300, 180});
+    Upright(*body, {0.5f, 1.0f}, {0, -840}, {620, 240});
     auto play = MakeButton(widget::kHelpPlayButton, *card, "Play", sounds);
     Place(*play, {0.5f, 0.0f}, {0, 40}, {300, 96});
-    Upright(*play, {0.5f, 0.0f}, {0, 40}, {300, 104});
+    Upright(*play, {0.5f, 0.0f}, {0, 36}, {300, 104});
     object.AddComponent<HelpScreenUI>()->_playButton = play;
     return &object;
 }
