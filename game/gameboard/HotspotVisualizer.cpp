@@ -5,6 +5,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/gameboard/Tile.h"
 
@@ -20,6 +21,14 @@ void HotspotVisualizer::Initialize(std::shared_ptr<Material> material, std::opti
 
 void HotspotVisualizer::Start() {
     _tile = Owner().GetComponentInParent<Tile>();
+}
+
+void HotspotVisualizer::LateUpdate() {
+    if (!_disableOnMatch || !_tile) return;
+    const bool drawn = !_tile->IsMatched;
+    if (drawn == _drawn) return;
+    _drawn = drawn;
+    for (auto& renderer : Owner().GetComponentsInChildren<MeshRenderer>()) renderer->SetEnabled(drawn);
 }
 
 void HotspotVisualizer::OnPointerDown(PointerEventData&) {

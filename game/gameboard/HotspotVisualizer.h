@@ -26,6 +26,8 @@ public:
 
 protected:
     void Start() override;
+    // A matched tile's corners and edges take no taps: their marks go while it lies matched.
+    void LateUpdate() override;
 
 private:
     Task ChangeColor();
@@ -36,6 +38,7 @@ private:
     bool _disableOnMatch = true;
     float _timer = std::numeric_limits<float>::infinity();
     Ref<Tile> _tile;
+    bool _drawn = true;
 };
 
 }  // namespace tessarin

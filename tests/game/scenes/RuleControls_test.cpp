@@ -76,6 +76,23 @@ TEST_F(RuleControlsTest, ATileShowsOneFaceWithSmallMarksWhereItsCornersAndEdgesT
             EXPECT_EQ(marks, (rules.flip ? 4 : 0) + (rules.rotate ? 4 : 0));
         }
     }
+    // A matched tile's areas take no taps, so its marks go; taken off again, they come back.
+    Level({true, true, false});
+    auto& board = GameManager::GameBoard();
+    for (const auto& tile : board.PlayerTiles()) tile->IsMatched = true;  // as a drop marks it
+    Frames(1);
+    const auto marksDrawn = [](const PlayerTile& tile) {
+        int drawn = 0;
+        for (auto& area : tile.Owner().GetComponentsInChildren<Hotspot>())
+            for (auto& renderer : area->Owner().GetComponentsInChildren<MeshRenderer>())
+                drawn += renderer->IsActiveAndEnabled() ? 1 : 0;
+        return drawn;
+    };
+    for (const auto& tile : board.PlayerTiles()) EXPECT_EQ(marksDrawn(*tile), 0);
+    auto& first = *board.PlayerTiles().front();
+    first.IsMatched = false;
+    Frames(1);
+    EXPECT_EQ(marksDrawn(first), 16) << "eight marks and their rims";
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
 }
 
