@@ -71,29 +71,35 @@ bool ParticleSystem::SurfacePoint(glm::vec3& position, glm::vec3& normal) {
     if (!renderer) return false;
     const auto mesh = renderer->DrawnMesh();
     if (!mesh || !mesh->IsReadable() || mesh->VertexCount() == 0) return false;
-    if (_surfaceMesh != mesh.get() || _surfaceVertexCount != mesh->VertexCount()) {
+    if (_surfaceMesh != mesh.get() || _surfaceVertexCount != mesh->VertexCount() ||
+        _surfaceMinNormalY != Shape.MinNormalY) {
         _surfaceMesh = mesh.get();
         _surfaceVertexCount = mesh->VertexCount();
+        _surfaceMinNormalY = Shape.MinNormalY;
+        _surfaceTriangles.clear();
         _surfaceAreas.clear();
         const auto& v = mesh->Vertices();
         const auto triangles = mesh->Triangles();
         float total = 0.0f;
         for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-            total += 0.5f * glm::length(glm::cross(v[triangles[i + 1]] - v[triangles[i]],
-                                                   v[triangles[i + 2]] - v[triangles[i]]));
+            const glm::vec3 cross =
+                glm::cross(v[triangles[i + 1]] - v[triangles[i]], v[triangles[i + 2]] - v[triangles[i]]);
+            const float twiceArea = glm::length(cross);
+            if (twiceArea <= 0.0f || cross.y / twiceArea < Shape.MinNormalY) continue;
+            total += 0.5f * twiceArea;
+            _surfaceTriangles.push_back(i);
             _surfaceAreas.push_back(total);
         }
     }
     if (_surfaceAreas.empty() || _surfaceAreas.back() <= 0.0f) return false;
     const float pick = std::uniform_real_distribution<float>(0.0f, _surfaceAreas.back())(_random);
-    const std::size_t triangle = std::min<std::size_t>(
+    const std::size_t first = _surfaceTriangles[std::min<std::size_t>(
         static_cast<std::size_t>(std::lower_bound(_surfaceAreas.begin(), _surfaceAreas.end(), pick) -
                                  _surfaceAreas.begin()),
-        _surfaceAreas.size() - 1);
+        _surfaceAreas.size() - 1)];
     const auto triangles = mesh->Triangles();
     const auto& v = mesh->Vertices();
-    const glm::vec3 a = v[triangles[triangle * 3]], b = v[triangles[triangle * 3 + 1]],
-                    c = v[triangles[triangle * 3 + 2]];
+    const glm::vec3 a = v[triangles[first]], b = v[triangles[first + 1]], c = v[triangles[first + 2]];
     float u = std::uniform_real_distribution<float>(0.0f, 1.0f)(_random);
     float w = std::uniform_real_distribution<float>(0.0f, 1.0f)(_random);
     if (u + w > 1.0f) {
@@ -255,6 +261,9 @@ void ParticleSystem::Configure(const Record& record) {
         Shape.Radius = shape.Float("radius", Shape.Radius);
         Shape.BoxSize = shape.Vec3("boxSize", Shape.BoxSize);
         Shape.NormalOffset = shape.Float("normalOffset", Shape.NormalOffset);
+        Shape.MinNormalY = shape.Float("minNormalY", Shape.MinNormalY);
+        if (Shape.MinNormalY < -1.0f || Shape.MinNormalY > 1.0f)
+            shape.Fail("minNormalY", "must lie in -1..1");
     }
     if (record.Has("sizeOverLifetime")) {
         SizeOverLifetime.Enabled = true;

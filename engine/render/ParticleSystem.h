@@ -54,6 +54,9 @@ public:
         // With Type MeshRenderer: particles start on this renderer's surface, moving along its normal.
         Ref<tessarin::MeshRenderer> MeshRenderer;
         float NormalOffset = 0.0f;
+        // With Type MeshRenderer: only faces whose normal, in the renderer's own frame, has at
+        // least this y (1 faces straight up), so a mesh half sunk into another emits from what shows.
+        float MinNormalY = -1.0f;
     };
     struct SizeOverLifetimeModule {
         bool Enabled = false;
@@ -120,10 +123,12 @@ private:
     std::minstd_rand _random{NextSeed()};
     static std::uint32_t NextSeed();
 
-    // Area table of the emitting mesh, rebuilt when the mesh changes.
+    // Area table of the emitting faces, rebuilt when the mesh or the face filter changes.
     const Mesh* _surfaceMesh = nullptr;
     std::size_t _surfaceVertexCount = 0;
-    std::vector<float> _surfaceAreas;  // running sum per triangle
+    float _surfaceMinNormalY = -1.0f;
+    std::vector<std::size_t> _surfaceTriangles;  // first index of each emitting triangle
+    std::vector<float> _surfaceAreas;            // running sum of their areas
 };
 
 }  // namespace tessarin

@@ -153,19 +153,21 @@ void WriteRecords(const std::filesystem::path& assets) {
           "  \"zWrite\": false,\n  \"cull\": \"Off\",\n  \"textures\": {\"_MainTex\": "
           "\"textures/Particles/Sparkle\"},\n"
           "  \"floats\": {\"_UseTexture\": 1}\n}\n");
-    // Sparkles from the gem's surface; the sparkle controller sets the rate.
+    // Glints on the gem's crown (its upward faces: the rest lies inside the raised loop), a few at a
+    // time, each a star about as wide as a small gem that flashes up and fades; the sparkle controller
+    // sets the rate.
     Write(assets / "Tessarin" / "Templates" / "GemGlitter.json",
           "{\n  \"name\": \"Gem Glitter\",\n  \"localPosition\": [0, 0, 0],\n  \"particleSystem\": {\n"
-          "    \"main\": {\"startLifetime\": [0.45, 0.8], \"startSpeed\": [0.0, 0.03], \"startSize\": [0.04, "
-          "0.08],\n"
+          "    \"main\": {\"startLifetime\": [0.5, 0.75], \"startSpeed\": [0.0, 0.02], \"startSize\": [0.3, "
+          "0.4],\n"
           "             \"startColor\": \"#fffbe8\", \"maxParticles\": 24, \"playOnAwake\": true},\n"
           "    \"emission\": {\"rateOverTime\": 0},\n"
-          "    \"shape\": {\"type\": \"MeshRenderer\", \"normalOffset\": 0.004},\n"
-          "    \"sizeOverLifetime\": {\"keys\": [[0, 0.2], [0.3, 1], [1, 0]]},\n"
+          "    \"shape\": {\"type\": \"MeshRenderer\", \"normalOffset\": 0.01, \"minNormalY\": 0.5},\n"
+          "    \"sizeOverLifetime\": {\"keys\": [[0, 0.1], [0.2, 1], [0.55, 0.75], [1, 0]]},\n"
           "    \"colorOverLifetime\": {\"colorKeys\": [{\"time\": 0, \"color\": \"#ffffff\"}, {\"time\": 1, "
           "\"color\": \"#fff2c0\"}],\n"
-          "                          \"alphaKeys\": [{\"time\": 0, \"alpha\": 0}, {\"time\": 0.25, "
-          "\"alpha\": 1}, {\"time\": 1, \"alpha\": 0}]},\n"
+          "                          \"alphaKeys\": [{\"time\": 0, \"alpha\": 0.6}, {\"time\": 0.15, "
+          "\"alpha\": 1}, {\"time\": 0.6, \"alpha\": 1}, {\"time\": 1, \"alpha\": 0}]},\n"
           "    \"material\": \"materials/Particles/Sparkle\"\n  }\n}\n");
 }
 

@@ -5,7 +5,9 @@
 #include <functional>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
 #include "engine/assets/Assets.h"
+#include "engine/assets/Record.h"
 #include "engine/assets/TextureLoader.h"
 #include "engine/core/Errors.h"
 #include "engine/render/CommandBuffer.h"
@@ -342,6 +344,42 @@ TEST_F(RendererTest, ParticlesAddLightWhereTheyAre) {
     const auto pixels = camera->TargetTexture->ReadPixels();
     EXPECT_GT(Brightness(Rgb(pixels, 32, 16, 16)), 200.0f) << "additive quads brighten the centre";
     EXPECT_EQ(Rgb(pixels, 32, 1, 1), glm::vec3(0, 0, 0)) << "nothing far from them";
+}
+
+TEST_F(RendererTest, MeshParticlesStartOnlyOnTheFacesTheShapeAllows) {
+    constexpr float half = 0.5f, offset = 0.01f;
+    auto box = Drawn("Box", Box(glm::vec3(half)), Lit(Color(1.0f)), {0, 2, 0});
+    auto particles = GameObject::Create("Sparkles")->AddComponent<ParticleSystem>();
+    particles->Emission.RateOverTime = 0.0f;
+    particles->Main.StartSpeed = 0.0f;
+    particles->Main.StartLifetime = 10.0f;
+    particles->Shape.Type = ParticleSystem::ShapeType::MeshRenderer;
+    particles->Shape.MeshRenderer = box->GetComponent<MeshRenderer>();
+    particles->Shape.NormalOffset = offset;
+
+    // Every face by default, then only the top once the filter asks for upward faces.
+    particles->Emit(200);
+    int below = 0;
+    for (const auto& p : particles->Particles()) below += p.Position.y < 2.0f - half ? 1 : 0;
+    EXPECT_GT(below, 10) << "the bottom face emits too";
+    particles->Clear();
+    particles->Shape.MinNormalY = 0.5f;
+    particles->Emit(200);
+    ASSERT_EQ(particles->ParticleCount(), 200u);
+    for (const auto& p : particles->Particles()) {
+        EXPECT_NEAR(p.Position.y, 2.0f + half + offset, 1e-4f) << "off the top face";
+        EXPECT_LE(std::abs(p.Position.x), half + 1e-4f);
+        EXPECT_LE(std::abs(p.Position.z), half + 1e-4f);
+    }
+
+    nlohmann::json record = {{"shape", {{"type", "MeshRenderer"}, {"minNormalY", 1.5}}}};
+    try {
+        ParticleSystem().Configure(Record(record, "sparkle.json"));
+        FAIL() << "a filter outside -1..1 was taken";
+    } catch (const AssetError& failure) {
+        EXPECT_NE(std::string(failure.what()).find("minNormalY"), std::string::npos) << failure.what();
+        EXPECT_NE(std::string(failure.what()).find("sparkle.json"), std::string::npos) << failure.what();
+    }
 }
 
 TEST_F(RendererTest, ScreenshotWritesTheWindowPicture) {
