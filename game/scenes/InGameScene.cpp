@@ -1,6 +1,8 @@
 #include "game/scenes/InGameScene.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/MaterialLoader.h"
@@ -138,10 +140,39 @@ Board BuildBoard(const std::shared_ptr<const SoundEffectCollection>& sounds) {
     return parts;
 }
 
+// A flat rectangle with rounded corners in the xz plane, facing up.
+std::shared_ptr<Mesh> RoundedRectangle(const std::string& name, glm::vec2 half, float radius) {
+    constexpr int kCornerSteps = 8;
+    std::vector<glm::vec3> vertices{{0, 0, 0}};
+    const glm::vec2 inner = half - glm::vec2(radius);
+    const glm::vec2 corners[] = {
+        {inner.x, inner.y}, {-inner.x, inner.y}, {-inner.x, -inner.y}, {inner.x, -inner.y}};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int step = 0; step <= kCornerSteps; ++step) {
+            const float angle =
+                glm::radians(90.0f) * (static_cast<float>(corner) + static_cast<float>(step) / kCornerSteps);
+            const glm::vec2 at = corners[corner] + radius * glm::vec2(std::cos(angle), std::sin(angle));
+            vertices.emplace_back(at.x, 0.0f, at.y);
+        }
+    std::vector<glm::vec2> uv;
+    for (const glm::vec3& v : vertices) uv.emplace_back(v.x / (2 * half.x) + 0.5f, v.z / (2 * half.y) + 0.5f);
+    std::vector<std::uint32_t> triangles;
+    const auto rim = static_cast<std::uint32_t>(vertices.size() - 1);
+    for (std::uint32_t i = 0; i < rim; ++i) triangles.insert(triangles.end(), {0, (i + 1) % rim + 1, i + 1});
+    auto mesh = std::make_shared<Mesh>(name);
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetUv(std::move(uv));
+    mesh->SetTriangles(std::move(triangles));
+    mesh->RecalculateNormals();
+    mesh->RecalculateTangents();
+    return mesh;
+}
+
 void BuildWorld() {
+    // The table is a mat just larger than the board, so the background shows around it; it
+    // catches the tiles' shadows.
     auto table = GameObject::Create("Table");
-    table->AddComponent<MeshFilter>()->SharedMesh = FlatSquare("Table", 1.0f);
-    table->GetTransform().SetLocalScale({40.0f, 1.0f, 40.0f});  // fills the view on every screen shape
+    table->AddComponent<MeshFilter>()->SharedMesh = RoundedRectangle("Table", {3.5f, 1.85f}, 0.4f);
     table->GetTransform().SetPosition({0, -0.02f, 0});
     auto tableMaterial = std::make_shared<Material>(Shader::Find("Lit"));
     tableMaterial->SetColor(Color(0.30f, 0.33f, 0.47f, 1.0f));
