@@ -492,7 +492,7 @@ void InGameScene::Build() {
 
     // Game over: what the run came to, and the two ways on.
     auto gameOver = HiddenScreen(*screens, widget::kGameOverScreen);
-    Backdrop("Game Over Backdrop", *gameOver, kScrim);
+    Scrim("Game Over Backdrop", *gameOver);
     auto gameOverCard =
         Card(*gameOver, widget::kGameOverScreen, {860, 580}, {kUprightCard, 580}, "Game over");
     auto finalScore = Label(widget::kFinalScore, *gameOverCard, "", 48, kAccent);
@@ -524,7 +524,7 @@ void InGameScene::Build() {
 
     // Pause: resume, settings, or back to the menu.
     auto pause = HiddenScreen(*screens, widget::kPauseScreen);
-    Backdrop("Pause Backdrop", *pause, kScrim);
+    Scrim("Pause Backdrop", *pause);
     auto pauseCard = Card(*pause, widget::kPauseScreen, {720, 540}, {kUprightCard, 560}, "Paused");
     auto resume = MakeButton(widget::kResumeButton, *pauseCard, "Resume", sounds);
     Place(*resume, {0.5f, 1.0f}, {0, -160}, {460, 96});
@@ -542,7 +542,7 @@ void InGameScene::Build() {
 
     // Quitting asks first: it ends the run.
     auto quitAsk = HiddenScreen(*screens, widget::kQuitScreen);
-    Backdrop("Quit Backdrop", *quitAsk, kScrim);
+    Scrim("Quit Backdrop", *quitAsk);
     auto quitCard = Card(*quitAsk, widget::kQuitScreen, {820, 440}, {kUprightCard, 440}, "Quit this game?");
     auto quitNote = Label("Quit Note", *quitCard, "Your records keep this run's score", 36, kMuted);
     Place(*quitNote, {0.5f, 1.0f}, {0, -150}, {740, 60});
@@ -568,7 +568,7 @@ void InGameScene::Build() {
 
     // Skip: asks first, since a skip costs a strike.
     auto skip = HiddenScreen(*screens, widget::kSkipScreen);
-    Backdrop("Skip Backdrop", *skip, kScrim);
+    Scrim("Skip Backdrop", *skip);
     auto skipCard = Card(*skip, widget::kSkipScreen, {820, 440}, {kUprightCard, 440}, "Skip this level?");
     auto skipNote = Label("Skip Note", *skipCard, "A skipped level costs a strike", 36, kMuted);
     Place(*skipNote, {0.5f, 1.0f}, {0, -150}, {740, 60});

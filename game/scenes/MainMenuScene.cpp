@@ -140,7 +140,7 @@ Ref<UIImage> MovePicture(Component& parent, const std::string& name, Move move, 
 }
 
 Ref<GameObject> BuildHelp(Component& parent, const std::shared_ptr<const SoundEffectCollection>& sounds) {
-    auto screen = Backdrop(widget::kHelpScreen, parent, kScrim);
+    auto screen = Scrim(widget::kHelpScreen, parent);
     GameObject& object = screen->Owner();
     object.SetActive(false);
     auto card = Panel("Help Card", *screen, kCard, 36.0f);

@@ -19,7 +19,7 @@ using namespace UiKit;
 
 Parts Build(Component& parent, const std::shared_ptr<AudioMixer>& mixer,
             const std::shared_ptr<const SoundEffectCollection>& sounds, bool inGame) {
-    auto screen = Backdrop(widget::kSettingsScreen, parent, kScrim);
+    auto screen = Scrim(widget::kSettingsScreen, parent);
     GameObject& object = screen->Owner();
     object.SetActive(false);
 

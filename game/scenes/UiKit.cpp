@@ -13,6 +13,7 @@
 #include "game/ui/ButtonTransitionTextColor.h"
 #include "game/ui/CanvasScalerAspect.h"
 #include "game/ui/CanvasScalerPortrait.h"
+#include "game/ui/ImageFadeOnEnable.h"
 #include "game/ui/ToggleLabel.h"
 #include "game/ui/UprightPlacement.h"
 
@@ -45,6 +46,17 @@ Ref<UIImage> Backdrop(const std::string& name, Component& parent, const Color& c
     return image;
 }
 
+Ref<UIImage> Scrim(const std::string& name, Component& parent) {
+    auto image = Backdrop(name, parent, kScrim);
+    auto fade = image->Owner().AddComponent<ImageFadeOnEnable>();
+    fade->_startColor = Color(glm::vec3(kScrim), 0.0f);
+    fade->_endColor = kScrim;
+    // Quick, easing out: the screen is there at once and the board behind it darkens under it.
+    fade->_response = AnimationCurve({{0.0f, 0.0f, 0.0f, 2.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+    fade->_duration = 0.25f;
+    return image;
+}
+
 Ref<Text> Label(const std::string& name, Component& parent, const std::string& text, float size,
                 const Color& color) {
     auto label = Node(name, parent)->Owner().AddComponent<Text>();
@@ -69,7 +81,7 @@ Ref<Button> MakeButton(const std::string& name, Component& parent, const std::st
     auto textColor = background->Owner().AddComponent<ButtonTransitionTextColor>();
     textColor->_label = label;
     textColor->_normalColor = kText;
-    textColor->_selectedColor = kText;
+    textColor->_selectedColor = kSelectedText;
     auto click = background->Owner().AddComponent<SoundEffectTrigger>(sounds, SoundEffectType::ButtonClick);
     button->OnClick.Add([click] { click->Play(); });
     return button;

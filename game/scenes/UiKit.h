@@ -27,6 +27,8 @@ namespace UiKit {
 inline const Color kText{0.96f, 0.97f, 1.0f, 1.0f};
 inline const Color kMuted{0.70f, 0.75f, 0.85f, 1.0f};
 inline const Color kAccent{1.0f, 0.78f, 0.30f, 1.0f};
+// A selected button's words: warm beside the plain text, readable on every button colour.
+inline const Color kSelectedText{1.0f, 0.86f, 0.45f, 1.0f};
 inline const Color kBar{0.07f, 0.08f, 0.16f, 0.72f};
 inline const Color kCard{0.11f, 0.12f, 0.24f, 1.0f};
 inline const Color kScrim{0.02f, 0.02f, 0.06f, 0.62f};
@@ -42,6 +44,8 @@ Ref<RectTransform> Node(const std::string& name, Component& parent);
 Ref<UIImage> Panel(const std::string& name, Component& parent, const Color& color, float radius = 0.0f);
 // A panel filling its parent, taking every click so nothing under it can be pressed.
 Ref<UIImage> Backdrop(const std::string& name, Component& parent, const Color& color);
+// A backdrop that dims what lies under a screen, fading in each time the screen is shown.
+Ref<UIImage> Scrim(const std::string& name, Component& parent);
 Ref<Text> Label(const std::string& name, Component& parent, const std::string& text, float size,
                 const Color& color = kText);
 // A rounded button with a centred label that plays the click sound.
