@@ -7,12 +7,13 @@
 # make package: a Debian package of the same files in build/release/package/.
 # make lint: clang-tidy's bugprone and performance checks over the sources (.clang-tidy).
 # make format: clang-format over every C++ file (scripts/check-format only reports).
+# make web: the game for the browser with Emscripten, a static folder in build/web.
 # make serve-web: serves build/web (make web) on 127.0.0.1 at a free port (PORT=N to choose) and prints the address.
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 PREFIX ?= /usr/local
 
-.PHONY: serve-web play test configure-release build-game build-release build-asan bench fuzz soak install uninstall package lint format deps clean
+.PHONY: play test configure-release build-game build-release build-asan bench fuzz soak install uninstall package lint format web serve-web deps clean
 
 deps:
 	@bash scripts/install-deps
@@ -61,6 +62,9 @@ uninstall:
 
 package: build-game
 	cd build/release && cpack
+
+web: deps
+	@JOBS=$(JOBS) bash scripts/build-web
 
 serve-web:
 	@node scripts/serve-web.mjs build/web

@@ -39,37 +39,42 @@ void ReleaseAssets() {
 // A start that failed before its first frame leaves the window to the exit:
 // llvmpipe loses a multisampled window's buffers when its context is
 // destroyed before anything was drawn, and the leak checkers would say so.
-int FailedStart(const std::string& program, const char* message) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), message);
+int FailedStart(const std::string& program, const std::string& message) {
+    Application::ReportFatal(program + ": " + message);
     ReleaseAssets();
     return 1;
 }
 
-}  // namespace
+// What the run ends with; the desktop's main returns it.
+int s_exitCode = 0;
 
-int main(int argc, char** argv) {
-    const std::string program = argc > 0 ? argv[0] : "tessarin";
-    CommandLineOptions options;
-    try {
-        options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const std::invalid_argument& problem) {
-        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), problem.what(),
-                     CommandLineUsage(program).c_str());
-        return 2;
+// After the last frame: the picture asked for, then everything closed in order.
+void Finish(const std::string& program, const CommandLineOptions& options) {
+    // Quit before the frames ran out, or no frames at all: the picture as it stands.
+    if (!options.screenshot.empty() && (options.frames <= 0 || ScreenCapture::IsPending())) {
+        ScreenCapture::CaptureScreenshot(options.screenshot);
+        Renderer::RenderFrame();
     }
-    if (options.help) {
-        std::printf("Tessarin %s\n%s", Application::Version().c_str(), CommandLineUsage(program).c_str());
-        return 0;
+    const std::string failure = ScreenCapture::LastFailure();
+    const bool sceneFailed = !SceneManager::BuildFailure().empty();
+    const bool autoplayFailed = !AutoPlayer::Failure().empty();
+    AutoPlayer::Uninstall();
+    ReleaseAssets();
+    AudioSystem::Shutdown();
+    Window::Close();
+    Preferences::Close();  // what a slider left unsaved
+    if (!failure.empty()) {
+        Application::ReportFatal(program + ": " + failure);
+        s_exitCode = 1;
+        return;
     }
-    if (options.headless) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("ALSOFT_DRIVERS", "null", 0);
-    }
-    if (options.seed) Random::Seed(*options.seed);
-    FrameLoop::SetFixedStep(options.fixedStep);
+    s_exitCode = autoplayFailed || sceneFailed ? 1 : 0;  // they said why
+}
+
+// Everything from the window on, once the stored settings can be read.
+int Start(const std::string& program, const CommandLineOptions& options) {
     Preferences::Open(options.prefsDirectory.empty() ? Preferences::DefaultDirectory()
                                                      : std::filesystem::path(options.prefsDirectory));
-
     try {
         WindowOptions window;
         window.width = options.width;
@@ -79,7 +84,7 @@ int main(int argc, char** argv) {
         window.requireDisplay = !options.headless;
         Window::Open(window);
     } catch (const std::runtime_error& failure) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), failure.what());
+        Application::ReportFatal(program + ": " + failure.what());
         return 1;
     }
     // A missing or broken asset stops the start with its name, before any frame.
@@ -97,12 +102,13 @@ int main(int argc, char** argv) {
     const char* scene = std::getenv("TESSARIN_SCENE");
     const std::string first = scene && *scene ? scene : MainMenuScene::Name;
     if (!SceneManager::IsRegistered(first)) {
-        std::fprintf(stderr, "%s: no scene named \"%s\"\n", program.c_str(), first.c_str());
+        Application::ReportFatal(program + ": no scene named \"" + first + "\"");
         ReleaseAssets();
         AudioSystem::Shutdown();
         return 2;
     }
     if (const char* hook = std::getenv("TESSARIN_TEST_HOOK"); hook && *hook) TestHook::Install(hook);
+    if (options.testHook) TestHook::InstallForPage();
     DebugOverlay::Install();
     if (options.autoplay) {
         AutoPlayOptions autoplay;
@@ -120,29 +126,53 @@ int main(int argc, char** argv) {
         AudioSystem::Shutdown();
         return 1;
     }
+    const auto finish = [program, options] { Finish(program, options); };
     if (!options.screenshot.empty() && options.frames > 0) {
-        FrameLoop::Run(options.frames - 1);
-        ScreenCapture::CaptureScreenshot(options.screenshot);
-        FrameLoop::Run(1);
+        FrameLoop::Run(options.frames - 1, [finish, file = options.screenshot] {
+            ScreenCapture::CaptureScreenshot(file);
+            FrameLoop::Run(1, finish);
+        });
     } else {
-        FrameLoop::Run(options.frames);
+        FrameLoop::Run(options.frames, finish);
     }
-    // Quit before the frames ran out, or no frames at all: the picture as it stands.
-    if (!options.screenshot.empty() && (options.frames <= 0 || ScreenCapture::IsPending())) {
-        ScreenCapture::CaptureScreenshot(options.screenshot);
-        Renderer::RenderFrame();
+    return s_exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 ? argv[0] : "tessarin";
+    CommandLineOptions options;
+    try {
+        options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& problem) {
+        Application::ReportFatal(program + ": " + problem.what());
+        std::fprintf(stderr, "%s", CommandLineUsage(program).c_str());
+        return 2;
     }
-    const std::string failure = ScreenCapture::LastFailure();
-    const bool sceneFailed = !SceneManager::BuildFailure().empty();
-    const bool autoplayFailed = !AutoPlayer::Failure().empty();
-    AutoPlayer::Uninstall();
-    ReleaseAssets();
-    AudioSystem::Shutdown();
-    Window::Close();
-    Preferences::Close();  // what a slider left unsaved
-    if (!failure.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), failure.c_str());
-        return 1;
+    if (options.help) {
+        std::printf("Tessarin %s\n%s", Application::Version().c_str(), CommandLineUsage(program).c_str());
+        return 0;
     }
-    return autoplayFailed || sceneFailed ? 1 : 0;  // they said why
+    if (options.testHook && !Application::InBrowser()) {
+        std::fprintf(stderr, "%s: --test-hook is the browser's; on the desktop set TESSARIN_TEST_HOOK=FILE\n",
+                     program.c_str());
+        return 2;
+    }
+    if ((!options.screenshot.empty() || !options.prefsDirectory.empty()) && Application::InBrowser()) {
+        Application::ReportFatal(program + ": --screenshot and --prefs are the desktop's");
+        return 2;
+    }
+    if (options.headless) Application::SetHeadless();
+    if (options.seed) Random::Seed(*options.seed);
+    FrameLoop::SetFixedStep(options.fixedStep);
+    // The desktop runs the whole game in here; the browser returns from main
+    // at once and runs it from its callbacks, where a failed start is said on the page.
+    Application::WhenStorageReady([program, options] {
+        const int code = Start(program, options);
+        if (code != 0) s_exitCode = code;
+        if (code != 0 && Application::InBrowser())
+            Application::ReportFatal(program + ": the game could not start");
+    });
+    return s_exitCode;
 }

@@ -1,8 +1,7 @@
 #include "engine/core/Application.h"
 
-#include <SDL.h>
-
 #include "engine/core/Version.h"
+#include "engine/platform/Platform.h"
 
 namespace tessarin {
 namespace {
@@ -26,6 +25,30 @@ std::string Application::Version() {
     return kVersionString;
 }
 
+void Application::SetHeadless() {
+    platform::SetHeadless();
+}
+
+void Application::WhenStorageReady(std::function<void()> ready) {
+    platform::WhenStorageReady(std::move(ready));
+}
+
+void Application::ReportFatal(const std::string& message) {
+    platform::ReportFatal(message);
+}
+
+void Application::PublishTestHook(const std::string& text) {
+    platform::PublishTestHook(text);
+}
+
+bool Application::InBrowser() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}
+
 int Application::SleepTimeout() {
     return s_sleepTimeout;
 }
@@ -36,11 +59,7 @@ void Application::SetSleepTimeout(int timeout) {
 }
 
 void Application::ApplySleepTimeout() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    if (s_sleepTimeout == NeverSleep)
-        SDL_DisableScreenSaver();
-    else
-        SDL_EnableScreenSaver();
+    platform::KeepScreenOn(s_sleepTimeout == NeverSleep);
 }
 
 std::chrono::system_clock::time_point Application::UtcNow() {

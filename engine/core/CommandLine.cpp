@@ -86,6 +86,8 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (flag == "--screenshot") {
             options.screenshot = value();
             if (options.screenshot.empty()) throw std::invalid_argument("--screenshot expects a file name");
+        } else if (flag == "--test-hook") {
+            options.testHook = true;
         } else if (flag == "--autoplay") {
             options.autoplay = true;
         } else if (flag == "--fail-share") {
@@ -119,6 +121,7 @@ std::string CommandLineUsage(const std::string& program) {
            "  --size WxH         open the window at W x H pixels (default 1280x720, or what fits the "
            "display)\n"
            "  --screenshot FILE  write the last frame drawn to FILE as PNG\n"
+           "  --test-hook        in the browser: window.tessarinHook holds the test hook's text each frame\n"
            "  --autoplay         let the automatic player play (human pace; every frame with --fixed-step)\n"
            "  --fail-share S     with --autoplay: fail this share (0 to 1) of the levels on purpose\n"
            "  --levels N         with --autoplay: quit after N levels\n"

@@ -19,6 +19,7 @@ struct CommandLineOptions {
     int width = 0;               // --size WxH; 0: the default window size
     int height = 0;
     std::string screenshot;  // --screenshot FILE.png: the last frame drawn
+    bool testHook = false;   // --test-hook: the browser's page shows the test hook
     // The automatic player and what it is asked to do.
     bool autoplay = false;
     double failShare = 0.0;  // share of levels it fails on purpose

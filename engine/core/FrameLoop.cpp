@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerEventSystem.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -163,12 +164,17 @@ const FrameTimings& FrameLoop::LastFrameTimings() {
     return L().timings;
 }
 
-void FrameLoop::Run(std::int64_t frames) {
+void FrameLoop::Run(std::int64_t frames, std::function<void()> finished) {
     L().nextFrame = std::chrono::steady_clock::now();
-    for (std::int64_t done = 0; !Application::IsQuitting() && (frames < 0 || done < frames); ++done) {
-        if (done > 0) WaitForNextFrame();
-        RunFrame();
-    }
+    platform::RunMainLoop(
+        [frames, done = std::int64_t{0}]() mutable {
+            if (Application::IsQuitting() || (frames >= 0 && done >= frames)) return false;
+            if (done > 0) WaitForNextFrame();
+            RunFrame();
+            ++done;
+            return true;
+        },
+        std::move(finished));
 }
 
 void FrameLoop::Reset() {

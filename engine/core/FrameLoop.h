@@ -41,7 +41,10 @@ public:
     // On the real clock no frame starts sooner than the frame interval after
     // the last; with a fixed step the frames run back to back (tests, the
     // automatic player and benchmarks want them as fast as they come).
-    static void Run(std::int64_t frames = -1);
+    // Then calls `finished`. On the desktop this returns when the frames are
+    // done; in the browser, which calls each frame back on its animation
+    // frame, it returns at once and `finished` runs after the last frame.
+    static void Run(std::int64_t frames = -1, std::function<void()> finished = nullptr);
 
     // The shortest time between frames of Run on the real clock, in seconds;
     // 0 for none. The window sets it from the display's refresh rate.

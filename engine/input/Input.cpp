@@ -1,16 +1,14 @@
 #include "engine/input/Input.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <map>
-#include <optional>
 #include <set>
 
 #include "engine/core/Application.h"
 #include "engine/core/Errors.h"
-#include "engine/core/Log.h"
+#include "engine/platform/Keys.h"
+#include "engine/platform/Platform.h"
 
 namespace tessarin {
 namespace {
@@ -31,9 +29,9 @@ struct InputState {
     bool wentToBackground = false;
     std::vector<Touch> touches;
     std::vector<PendingTouch> pending;      // parallel to touches
-    std::map<SDL_FingerID, int> fingerIds;  // SDL finger -> our small id
+    std::map<std::int64_t, int> fingerIds;  // the platform's finger -> our small id
     glm::ivec2 screen{1280, 720};
-    std::vector<SDL_Event> queued;  // fed between frames, applied at the next input stage
+    std::vector<PlatformEvent> queued;  // fed between frames, applied at the next input stage
     std::function<void()> pump;
 };
 
@@ -42,59 +40,22 @@ InputState& S() {
     return state;
 }
 
-// Open controllers by joystick instance id; they stay open through Reset.
-std::map<SDL_JoystickID, SDL_GameController*>& Controllers() {
-    static std::map<SDL_JoystickID, SDL_GameController*> controllers;
-    return controllers;
-}
-
-std::optional<PadButton> PadButtonOf(std::uint8_t button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            return PadButton::A;
-        case SDL_CONTROLLER_BUTTON_B:
-            return PadButton::B;
-        case SDL_CONTROLLER_BUTTON_X:
-            return PadButton::X;
-        case SDL_CONTROLLER_BUTTON_Y:
-            return PadButton::Y;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return PadButton::Back;
-        case SDL_CONTROLLER_BUTTON_START:
-            return PadButton::Start;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return PadButton::LeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return PadButton::RightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return PadButton::DpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return PadButton::DpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return PadButton::DpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return PadButton::DpadRight;
-        default:
-            return std::nullopt;
-    }
-}
-
 // The key a pad button stands in for, or 0.
 std::int32_t KeyOf(PadButton button) {
     switch (button) {
         case PadButton::DpadUp:
-            return SDLK_UP;
+            return Keys::Up;
         case PadButton::DpadDown:
-            return SDLK_DOWN;
+            return Keys::Down;
         case PadButton::DpadLeft:
-            return SDLK_LEFT;
+            return Keys::Left;
         case PadButton::DpadRight:
-            return SDLK_RIGHT;
+            return Keys::Right;
         case PadButton::A:
-            return SDLK_RETURN;
+            return Keys::Return;
         case PadButton::B:
         case PadButton::Start:
-            return SDLK_ESCAPE;
+            return Keys::Escape;
         default:
             return 0;
     }
@@ -110,69 +71,26 @@ void KeyUp(std::int32_t key) {
     S().keysUp.insert(key);
 }
 
-void ControllerAdded(int deviceIndex) {
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 || !SDL_IsGameController(deviceIndex)) return;
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    if (Controllers().count(id) != 0) return;
-    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
-    if (!controller) {
-        Log::Warning(std::string("cannot open game controller ") + std::to_string(deviceIndex) + ": " +
-                     SDL_GetError());
-        return;
-    }
-    Controllers()[id] = controller;
-    const char* name = SDL_GameControllerName(controller);
-    Log::Info(std::string("game controller connected: ") + (name ? name : "unnamed"));
-}
-
-void ControllerRemoved(SDL_JoystickID id) {
-    const auto it = Controllers().find(id);
-    if (it == Controllers().end()) return;
-    SDL_GameControllerClose(it->second);
-    Controllers().erase(it);
-    // Whatever it held is let go.
-    for (const PadButton button : std::set<PadButton>(S().pad)) {
-        S().pad.erase(button);
-        if (const std::int32_t key = KeyOf(button)) KeyUp(key);
-    }
-}
-
-int ButtonIndex(std::uint8_t sdlButton) {
-    switch (sdlButton) {
-        case SDL_BUTTON_LEFT:
-            return 0;
-        case SDL_BUTTON_RIGHT:
-            return 1;
-        case SDL_BUTTON_MIDDLE:
-            return 2;
-        default:
-            return -1;
-    }
-}
-
-// Window points to drawable pixels (they differ on high-DPI screens), flipping y.
-glm::vec2 WindowToPixels(std::uint32_t windowId, float x, float y) {
-    if (SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr) {
-        int ww = 0, wh = 0, dw = 0, dh = 0;
-        SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GL_GetDrawableSize(window, &dw, &dh);
-        if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
-            const float sx = static_cast<float>(dw) / static_cast<float>(ww);
-            const float sy = static_cast<float>(dh) / static_cast<float>(wh);
-            return {x * sx, static_cast<float>(dh) - y * sy};
+// Window units to drawable pixels (they differ on high-DPI screens), flipping y.
+glm::vec2 WindowToPixels(bool inWindow, float x, float y) {
+    if (inWindow && platform::WindowOpen()) {
+        const glm::ivec2 window = platform::WindowSize(), drawable = platform::DrawableSize();
+        if (window.x > 0 && window.y > 0 && drawable.x > 0 && drawable.y > 0) {
+            const float sx = static_cast<float>(drawable.x) / static_cast<float>(window.x);
+            const float sy = static_cast<float>(drawable.y) / static_cast<float>(window.y);
+            return {x * sx, static_cast<float>(drawable.y) - y * sy};
         }
     }
     return {x, static_cast<float>(S().screen.y) - y};
 }
 
-glm::vec2 NormalizedToPixels(std::uint32_t windowId, float x, float y) {
+glm::vec2 NormalizedToPixels(bool inWindow, float x, float y) {
     glm::ivec2 size = S().screen;
-    if (SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr)
-        SDL_GL_GetDrawableSize(window, &size.x, &size.y);
+    if (inWindow && platform::WindowOpen()) size = platform::DrawableSize();
     return {x * static_cast<float>(size.x), (1.0f - y) * static_cast<float>(size.y)};
 }
 
-int FindTouch(SDL_FingerID finger) {
+int FindTouch(std::int64_t finger) {
     auto it = S().fingerIds.find(finger);
     if (it == S().fingerIds.end()) return -1;
     for (std::size_t i = 0; i < S().touches.size(); ++i)
@@ -220,34 +138,34 @@ void BeginFrame() {
     }
 }
 
-void FingerDown(const SDL_TouchFingerEvent& e) {
+void FingerDown(const PlatformEvent& e) {
     auto& s = S();
-    if (FindTouch(e.fingerId) >= 0) return;
+    if (FindTouch(e.finger) >= 0) return;
     Touch touch;
     touch.fingerId = LowestFreeFingerId();
-    touch.position = NormalizedToPixels(e.windowID, e.x, e.y);
+    touch.position = NormalizedToPixels(e.inWindow, e.x, e.y);
     touch.phase = TouchPhase::Began;
-    s.fingerIds[e.fingerId] = touch.fingerId;
+    s.fingerIds[e.finger] = touch.fingerId;
     s.touches.push_back(touch);
     s.pending.push_back({});
 }
 
-void FingerMotion(const SDL_TouchFingerEvent& e) {
-    const int index = FindTouch(e.fingerId);
+void FingerMotion(const PlatformEvent& e) {
+    const int index = FindTouch(e.finger);
     if (index < 0) return;
     Touch& touch = S().touches[static_cast<std::size_t>(index)];
     if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) return;
-    const glm::vec2 position = NormalizedToPixels(e.windowID, e.x, e.y);
+    const glm::vec2 position = NormalizedToPixels(e.inWindow, e.x, e.y);
     touch.deltaPosition += position - touch.position;
     touch.position = position;
     if (touch.phase != TouchPhase::Began) touch.phase = TouchPhase::Moved;
 }
 
-void FingerUp(const SDL_TouchFingerEvent& e) {
-    const int index = FindTouch(e.fingerId);
+void FingerUp(const PlatformEvent& e) {
+    const int index = FindTouch(e.finger);
     if (index < 0) return;
     Touch& touch = S().touches[static_cast<std::size_t>(index)];
-    const glm::vec2 position = NormalizedToPixels(e.windowID, e.x, e.y);
+    const glm::vec2 position = NormalizedToPixels(e.inWindow, e.x, e.y);
     touch.deltaPosition += position - touch.position;
     touch.position = position;
     if (touch.phase == TouchPhase::Began)
@@ -310,11 +228,6 @@ bool Input::GetPadButtonDown(PadButton button) {
     return S().padDown.count(button) != 0;
 }
 
-void Input::CloseControllers() {
-    for (const auto& [id, controller] : Controllers()) SDL_GameControllerClose(controller);
-    Controllers().clear();
-}
-
 void Input::SetScreenSize(glm::ivec2 pixels) {
     S().screen = pixels;
 }
@@ -325,20 +238,17 @@ glm::ivec2 Input::ScreenSize() {
 void Input::Update() {
     BeginFrame();
     // Events that name no window are measured against the window being drawn.
-    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
-        SDL_GL_GetDrawableSize(window, &S().screen.x, &S().screen.y);
-    if (S().pump) {
+    if (platform::WindowOpen()) S().screen = platform::DrawableSize();
+    if (S().pump)
         S().pump();
-    } else if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) S().queued.push_back(event);
-    }
+    else
+        platform::PollEvents([](const PlatformEvent& event) { S().queued.push_back(event); });
     const auto events = std::move(S().queued);
     S().queued.clear();
-    for (const SDL_Event& event : events) Apply(event);
+    for (const PlatformEvent& event : events) Apply(event);
 }
 
-void Input::HandleEvent(const SDL_Event& event) {
+void Input::HandleEvent(const PlatformEvent& event) {
     S().queued.push_back(event);
 }
 
@@ -346,85 +256,82 @@ void Input::SetEventPump(std::function<void()> pump) {
     S().pump = std::move(pump);
 }
 
-void Input::Apply(const SDL_Event& event) {
+void Input::Apply(const PlatformEvent& event) {
     auto& s = S();
+    using Type = PlatformEvent::Type;
     switch (event.type) {
-        case SDL_QUIT:
+        case Type::Quit:
             Application::Quit();
             break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as touches
-            s.mouse = WindowToPixels(event.motion.windowID, static_cast<float>(event.motion.x),
-                                     static_cast<float>(event.motion.y));
+        case Type::MouseMove:
+            s.mouse = WindowToPixels(event.inWindow, event.x, event.y);
             s.mousePresent = true;
             break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (event.button.which == SDL_TOUCH_MOUSEID) break;
-            const int index = ButtonIndex(event.button.button);
-            if (index < 0) break;
-            s.mouse = WindowToPixels(event.button.windowID, static_cast<float>(event.button.x),
-                                     static_cast<float>(event.button.y));
+        case Type::MouseDown:
+        case Type::MouseUp: {
+            if (event.button < 0 || event.button >= 3) break;
+            const auto index = static_cast<std::size_t>(event.button);
+            s.mouse = WindowToPixels(event.inWindow, event.x, event.y);
             s.mousePresent = true;
-            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            if (s.buttons[static_cast<std::size_t>(index)] == down) break;
-            s.buttons[static_cast<std::size_t>(index)] = down;
-            (down ? s.buttonsDown : s.buttonsUp)[static_cast<std::size_t>(index)] = true;
+            const bool down = event.type == Type::MouseDown;
+            if (s.buttons[index] == down) break;
+            s.buttons[index] = down;
+            (down ? s.buttonsDown : s.buttonsUp)[index] = true;
             break;
         }
-        case SDL_FINGERDOWN:
-            FingerDown(event.tfinger);
+        case Type::FingerDown:
+            FingerDown(event);
             break;
-        case SDL_FINGERMOTION:
-            FingerMotion(event.tfinger);
+        case Type::FingerMove:
+            FingerMotion(event);
             break;
-        case SDL_FINGERUP:
-            FingerUp(event.tfinger);
+        case Type::FingerUp:
+            FingerUp(event);
             break;
-        case SDL_KEYDOWN:
-            if (event.key.repeat) break;
-            KeyDown(event.key.keysym.sym);
+        case Type::KeyDown:
+            if (event.repeat) break;
+            KeyDown(event.key);
             break;
-        case SDL_KEYUP:
-            KeyUp(event.key.keysym.sym);
+        case Type::KeyUp:
+            KeyUp(event.key);
             break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const auto button = PadButtonOf(event.cbutton.button);
-            if (!button) break;
-            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-            if ((s.pad.count(*button) != 0) == down) break;
-            const std::int32_t key = KeyOf(*button);
+        case Type::PadDown:
+        case Type::PadUp: {
+            const bool down = event.type == Type::PadDown;
+            if ((s.pad.count(event.pad) != 0) == down) break;
+            const std::int32_t key = KeyOf(event.pad);
             if (down) {
-                s.pad.insert(*button);
-                s.padDown.insert(*button);
+                s.pad.insert(event.pad);
+                s.padDown.insert(event.pad);
                 if (key) KeyDown(key);
             } else {
-                s.pad.erase(*button);
+                s.pad.erase(event.pad);
                 if (key) KeyUp(key);
             }
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED:
-            ControllerAdded(event.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            ControllerRemoved(event.cdevice.which);
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                event.window.event == SDL_WINDOWEVENT_HIDDEN)
-                s.wentToBackground = true;
-            if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
-                // A pointer that leaves the window mid-press is released there.
-                for (std::size_t b = 0; b < 3; ++b)
-                    if (s.buttons[b]) {
-                        s.buttons[b] = false;
-                        s.buttonsUp[b] = true;
-                    }
+        case Type::PadRemoved:
+            // Whatever it held is let go.
+            for (const PadButton button : std::set<PadButton>(s.pad)) {
+                s.pad.erase(button);
+                if (const std::int32_t key = KeyOf(button)) KeyUp(key);
             }
+            break;
+        case Type::FocusLost:
+            CancelAll();
+            s.wentToBackground = true;
+            break;
+        case Type::Minimized:
+        case Type::Hidden:
+            s.wentToBackground = true;
+            break;
+        case Type::PointerLeft:
+            // A pointer that leaves the window mid-press is released there.
+            for (std::size_t b = 0; b < 3; ++b)
+                if (s.buttons[b]) {
+                    s.buttons[b] = false;
+                    s.buttonsUp[b] = true;
+                }
             break;
         default:
             break;

@@ -1,5 +1,6 @@
 #pragma once
-// Mouse, touch and key state for the current frame, fed from SDL events.
+// Mouse, touch and key state for the current frame, fed from the platform's
+// events (SDL's on the desktop, the browser's on the web).
 // Positions are in drawable pixels with the origin at the bottom left of the
 // window, y up, as the cameras expect.
 
@@ -8,27 +9,15 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
+#include "engine/platform/PlatformEvent.h"
+
+#ifndef __EMSCRIPTEN__
 union SDL_Event;
+#endif
 
 namespace tessarin {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
-
-// A game controller's buttons, by their place on the pad (SDL's game controller layout).
-enum class PadButton {
-    A,
-    B,
-    X,
-    Y,
-    Back,
-    Start,
-    LeftShoulder,
-    RightShoulder,
-    DpadUp,
-    DpadDown,
-    DpadLeft,
-    DpadRight
-};
 
 struct Touch {
     int fingerId = 0;  // small, stable while the finger is down
@@ -50,7 +39,7 @@ public:
     static const Touch& GetTouch(int index);
     static const std::vector<Touch>& Touches();
 
-    // SDL key codes (SDLK_*). A game controller's d-pad stands in for the
+    // Key codes (engine/platform/Keys.h: SDL's numbers). A game controller's d-pad stands in for the
     // arrow keys, its A button for Return and its B and Start buttons for
     // Escape, so every screen that answers the keys answers the pad too.
     static bool GetKey(std::int32_t key);
@@ -63,8 +52,6 @@ public:
     // Any game controller; every connected one is opened when it appears.
     static bool GetPadButton(PadButton button);
     static bool GetPadButtonDown(PadButton button);
-    // Closes the open controllers (before their SDL subsystem goes).
-    static void CloseControllers();
 
     // The window lost the focus, was minimised or hidden in this frame's events.
     static bool WentToBackground();
@@ -75,17 +62,21 @@ public:
 
     // The frame loop's input stage: pumps the events and updates the state.
     static void Update();
-    // Who reads the SDL queue: the window, when one is open (it handles its own
-    // keys and feeds every event to HandleEvent); nullptr reads SDL directly.
+    // Who reads the platform's queue: the window, when one is open (it handles
+    // its own keys and feeds every event to HandleEvent); nullptr reads it directly.
     static void SetEventPump(std::function<void()> pump);
-    // Queues one event for the next input stage (tests feed events this way).
+    // Queues one event for the next input stage.
+    static void HandleEvent(const PlatformEvent& event);
+#ifndef __EMSCRIPTEN__
+    // An SDL event, as the desktop's window reads it (tests feed events this way).
     static void HandleEvent(const SDL_Event& event);
+#endif
     // Cancels every touch and releases every button (focus lost, pointer left).
     static void CancelAll();
     static void Reset();
 
 private:
-    static void Apply(const SDL_Event& event);
+    static void Apply(const PlatformEvent& event);
 };
 
 }  // namespace tessarin

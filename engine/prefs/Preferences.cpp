@@ -13,6 +13,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace tessarin {
 namespace {
@@ -62,6 +63,7 @@ std::filesystem::path KeepAside(const std::filesystem::path& file, bool move) {
                 std::filesystem::rename(file, aside);
             else
                 std::filesystem::copy_file(file, aside);
+            platform::StorageWritten();
             return aside;
         }
     }
@@ -156,6 +158,7 @@ void WriteFileAtomically(const std::filesystem::path& file, const std::string& c
 }
 
 std::filesystem::path Preferences::DefaultDirectory() {
+    if (auto chosen = platform::PreferencesDirectory()) return *chosen;  // the browser's stored folder
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME");
         xdg && *xdg && std::filesystem::path(xdg).is_absolute())
         return std::filesystem::path(xdg) / "tessarin";
@@ -274,6 +277,7 @@ void Preferences::Write() {
     try {
         WriteFileAtomically(FilePath(), Serialize(state.values));
         state.writeFailureReported = false;
+        platform::StorageWritten();
     } catch (const std::exception& failure) {
         // The values stay in memory; the next change tries again.
         if (!state.writeFailureReported)

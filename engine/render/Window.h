@@ -1,5 +1,6 @@
 #pragma once
-// The one window and its OpenGL 3.3 core context (SDL2). Opening it joins the
+// The one window and its OpenGL 3.3 core context (SDL2 on the desktop; on the
+// web the page's canvas and a WebGL 2 context). Opening it joins the
 // frame loop: window events are read at the Input stage, and the Render stage
 // draws every camera and shows the picture, when the picture changed. Frames
 // are paced to the display's refresh (see FrameLoop::Run). F11 and Alt+Enter
@@ -10,7 +11,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 
-union SDL_Event;
+#include "engine/platform/PlatformEvent.h"
 
 namespace tessarin {
 
@@ -30,7 +31,7 @@ struct WindowOptions {
 class Window {
 public:
     // Opens the window, or joins an open one to the frame loop again (after
-    // FrameLoop::Reset). Throws std::runtime_error with SDL's reason on failure.
+    // FrameLoop::Reset). Throws std::runtime_error with the platform's reason on failure.
     static void Open(const WindowOptions& options = {});
     static void Close();
     static bool IsOpen();
@@ -59,8 +60,8 @@ public:
     static void SetDrawing(bool drawing);
     static bool IsDrawing();
 
-    // Every SDL event read, for the input system.
-    using EventListener = std::function<void(const SDL_Event&)>;
+    // Every event read, for the input system.
+    using EventListener = std::function<void(const PlatformEvent&)>;
     static std::uint64_t AddEventListener(EventListener listener);
     static void RemoveEventListener(std::uint64_t id);
 };

@@ -2,8 +2,6 @@
 
 #include "engine/input/ExecuteEvents.h"
 
-#include <SDL_keycode.h>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -11,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Keys.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvents.h"
@@ -117,13 +116,14 @@ Selectable* EventSystem::Hovered() {
 
 void EventSystem::Process() {
     UpdateHover();
-    const bool shift = Input::GetKey(SDLK_LSHIFT) || Input::GetKey(SDLK_RSHIFT);
-    if (Input::GetKeyDown(SDLK_TAB)) Step(shift ? -1 : 1);
-    if (Input::GetKeyDown(SDLK_LEFT)) Move(MoveDirection::Left);
-    if (Input::GetKeyDown(SDLK_RIGHT)) Move(MoveDirection::Right);
-    if (Input::GetKeyDown(SDLK_UP)) Move(MoveDirection::Up);
-    if (Input::GetKeyDown(SDLK_DOWN)) Move(MoveDirection::Down);
-    if (Input::GetKeyDown(SDLK_RETURN) || Input::GetKeyDown(SDLK_KP_ENTER) || Input::GetKeyDown(SDLK_SPACE)) {
+    const bool shift = Input::GetKey(Keys::LeftShift) || Input::GetKey(Keys::RightShift);
+    if (Input::GetKeyDown(Keys::Tab)) Step(shift ? -1 : 1);
+    if (Input::GetKeyDown(Keys::Left)) Move(MoveDirection::Left);
+    if (Input::GetKeyDown(Keys::Right)) Move(MoveDirection::Right);
+    if (Input::GetKeyDown(Keys::Up)) Move(MoveDirection::Up);
+    if (Input::GetKeyDown(Keys::Down)) Move(MoveDirection::Down);
+    if (Input::GetKeyDown(Keys::Return) || Input::GetKeyDown(Keys::KeypadEnter) ||
+        Input::GetKeyDown(Keys::Space)) {
         if (Selectable* selected = SelectedSelectable()) {
             BaseEventData data{&selected->Owner()};
             Send<ISubmitHandler>(&selected->Owner(), [&](ISubmitHandler& h) { h.OnSubmit(&data); });

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -128,6 +129,11 @@ void TestHook::Install(const std::string& file) {
             std::filesystem::rename(temporary, file, ignored);
         },
         true);
+}
+
+void TestHook::InstallForPage() {
+    FrameLoop::AddHook(
+        FrameStage::AfterFrame, [] { Application::PublishTestHook(Describe()); }, true);
 }
 
 }  // namespace tessarin

@@ -8,6 +8,7 @@
 // (N x N holes row by row, 1 a hole), "area I X Y NAME" for each turning or
 // mirroring corner and edge, and "tap I COUNT X Y NAME", the first of COUNT taps
 // it needs when it fits no free game tile as it lies.
+// In the browser (--test-hook) the page holds the same text as window.tessarinHook.
 #include <string>
 
 namespace tessarin {
@@ -15,6 +16,7 @@ namespace tessarin {
 class TestHook {
 public:
     static void Install(const std::string& file);
+    static void InstallForPage();
     // The picture of this frame as text (what Install writes).
     static std::string Describe();
 };

@@ -52,6 +52,9 @@ TEST(CommandLineTest, BadFlagsGetAClearMessageAndExitCode2) {
         {"--headless --seed --frames 2", "--seed expects a value"},
         {"--fixed-step 1e-30", "--fixed-step expects seconds per frame, from 0.001 to 1"},
         {"--fixed-step 0.0009", "--fixed-step expects seconds per frame, from 0.001 to 1"},
+        // The browser's flag: the desktop's hook is a file.
+        {"--test-hook --headless",
+         "--test-hook is the browser's; on the desktop set TESSARIN_TEST_HOOK=FILE"},
     };
     for (const auto& c : cases) {
         const ProcessResult run = Tessarin(c.arguments);
