@@ -80,11 +80,11 @@ std::int32_t KeyOf(const EmscriptenKeyboardEvent& e) {
         const char* name;
         std::int32_t key;
     } named[] = {
-        {"Escape", Keys::Escape},      {"Tab", Keys::Tab},         {"Enter", Keys::Return},
-        {"Backspace", Keys::Backspace}, {"Delete", Keys::Delete},   {"ArrowUp", Keys::Up},
-        {"ArrowDown", Keys::Down},     {"ArrowLeft", Keys::Left},  {"ArrowRight", Keys::Right},
-        {"Home", Keys::Home},          {"End", Keys::End},         {"PageUp", Keys::PageUp},
-        {"PageDown", Keys::PageDown},  {"Insert", Keys::Insert},   {" ", Keys::Space},
+        {"Escape", Keys::Escape},       {"Tab", Keys::Tab},        {"Enter", Keys::Return},
+        {"Backspace", Keys::Backspace}, {"Delete", Keys::Delete},  {"ArrowUp", Keys::Up},
+        {"ArrowDown", Keys::Down},      {"ArrowLeft", Keys::Left}, {"ArrowRight", Keys::Right},
+        {"Home", Keys::Home},           {"End", Keys::End},        {"PageUp", Keys::PageUp},
+        {"PageDown", Keys::PageDown},   {"Insert", Keys::Insert},  {" ", Keys::Space},
     };
     for (const auto& n : named)
         if (key == n.name) return n.key;
@@ -94,7 +94,8 @@ std::int32_t KeyOf(const EmscriptenKeyboardEvent& e) {
     }
     // Printable keys are their character, lower case; letters by their place
     // on the keyboard, so that Shift or another layout's letter still finds them.
-    if (code.size() == 4 && code.rfind("Key", 0) == 0) return std::tolower(static_cast<unsigned char>(code[3]));
+    if (code.size() == 4 && code.rfind("Key", 0) == 0)
+        return std::tolower(static_cast<unsigned char>(code[3]));
     if (key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x80)
         return std::tolower(static_cast<unsigned char>(key[0]));
     return 0;
@@ -112,8 +113,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     Push(event);
     // Keys the page would act on itself (scroll, move the focus) are the game's;
     // the browser keeps its shortcuts.
-    const bool pageKey = key == Keys::Tab || key == Keys::Space || key == Keys::Backspace || key == Keys::Up ||
-                         key == Keys::Down || key == Keys::Left || key == Keys::Right ||
+    const bool pageKey = key == Keys::Tab || key == Keys::Space || key == Keys::Backspace ||
+                         key == Keys::Up || key == Keys::Down || key == Keys::Left || key == Keys::Right ||
                          key == Keys::PageUp || key == Keys::PageDown || key == Keys::Home ||
                          key == Keys::End || key == Keys::Return || key == Keys::Escape;
     return pageKey && !e->ctrlKey && !e->metaKey ? EM_TRUE : EM_FALSE;
@@ -223,10 +224,9 @@ void Listen() {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
-    emscripten_set_orientationchange_callback(nullptr, EM_FALSE,
-                                              [](int, const EmscriptenOrientationChangeEvent*, void*) {
-                                                  return OnResize(0, nullptr, nullptr);
-                                              });
+    emscripten_set_orientationchange_callback(
+        nullptr, EM_FALSE,
+        [](int, const EmscriptenOrientationChangeEvent*, void*) { return OnResize(0, nullptr, nullptr); });
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
                                              OnFullscreen);
 }
@@ -260,7 +260,7 @@ EM_JS(void, SetHook, (const char* text), { window.tessarinHook = UTF8ToString(te
 EM_JS(void, ShowFatal, (const char* text), {
     var message = UTF8ToString(text);
     console.error(message);
-    if (window.tessarinError === undefined) window.tessarinError = message;
+    if (window.tessarinError == = undefined) window.tessarinError = message;
     if (typeof window.tessarinShowError == "function") window.tessarinShowError(window.tessarinError);
 });
 
@@ -288,10 +288,11 @@ EM_JS(void, MountStorage, (const char* folder), {
         _tessarin_storage_loaded();
         return;
     }
-    FS.syncfs(true, function(error) {
-        if (error) console.warn("settings are kept for this visit only: " + error);
-        _tessarin_storage_loaded();
-    });
+    FS.syncfs(
+        true, function(error) {
+            if (error) console.warn("settings are kept for this visit only: " + error);
+            _tessarin_storage_loaded();
+        });
 });
 
 // One write to IndexedDB at a time; a change made meanwhile is written after.
