@@ -231,6 +231,8 @@ void Listen() {
                                              OnFullscreen);
 }
 
+// JavaScript below, which clang-format would break.
+// clang-format off
 // Browsers keep audio suspended until a gesture, and only some events count
 // as one (a touch counts when it ends). Every Web Audio context OpenAL made
 // is resumed by the first that does; the listeners go once all run.
@@ -260,7 +262,7 @@ EM_JS(void, SetHook, (const char* text), { window.tessarinHook = UTF8ToString(te
 EM_JS(void, ShowFatal, (const char* text), {
     var message = UTF8ToString(text);
     console.error(message);
-    if (window.tessarinError == = undefined) window.tessarinError = message;
+    if (window.tessarinError == undefined) window.tessarinError = message;
     if (typeof window.tessarinShowError == "function") window.tessarinShowError(window.tessarinError);
 });
 
@@ -288,11 +290,10 @@ EM_JS(void, MountStorage, (const char* folder), {
         _tessarin_storage_loaded();
         return;
     }
-    FS.syncfs(
-        true, function(error) {
-            if (error) console.warn("settings are kept for this visit only: " + error);
-            _tessarin_storage_loaded();
-        });
+    FS.syncfs(true, function(error) {
+        if (error) console.warn("settings are kept for this visit only: " + error);
+        _tessarin_storage_loaded();
+    });
 });
 
 // One write to IndexedDB at a time; a change made meanwhile is written after.
@@ -316,6 +317,8 @@ EM_JS(void, SyncStorage, (), {
     }
     FS.syncfs(false, done);
 });
+
+// clang-format on
 
 struct MainLoop {
     std::function<bool()> frame;
