@@ -248,14 +248,25 @@ EM_JS(void, ResumeAudioOnGesture, (), {
     function resume() {
         var all = contexts();
         var waiting = all.filter(function(c) { return c.state != "running"; });
-        waiting.forEach(function(c) { c.resume(); });
+        waiting.forEach(function(c) {
+            c.resume().then(function() { console.log("sound: on"); }, function() {});
+        });
         if (all.length > 0 && waiting.length == 0)
             events.forEach(function(name) { window.removeEventListener(name, resume, true); });
     }
     events.forEach(function(name) { window.addEventListener(name, resume, true); });
+    // Said once: what is played meanwhile (the splash, the music) starts with the gesture.
+    setTimeout(function() {
+        if (contexts().some(function(c) { return c.state != "running"; }))
+            console.log("sound: waits for the first touch, click or key");
+    }, 0);
 });
 
 EM_JS(void, MarkReady, (), { window.tessarinReady = true; });
+
+EM_JS(void, MarkEnded, (), {
+    if (typeof window.tessarinShowEnded == "function") window.tessarinShowEnded();
+});
 
 EM_JS(void, SetHook, (const char* text), { window.tessarinHook = UTF8ToString(text); });
 
@@ -337,6 +348,8 @@ void RunOneFrame(void* argument) {
     emscripten_cancel_main_loop();
     const std::unique_ptr<MainLoop> owned(loop);
     if (owned->finished) owned->finished();
+    // The game quit (or ran the frames asked for): the page says so instead of a still picture.
+    MarkEnded();
 }
 
 }  // namespace
