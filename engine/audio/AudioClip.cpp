@@ -43,7 +43,7 @@ std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
 }
 
 std::filesystem::path FindFile(const std::string& resourcePath) {
-    const std::filesystem::path exact = Assets::PathOf(resourcePath, "");
+    std::filesystem::path exact = Assets::PathOf(resourcePath, "");
     if (exact.has_extension()) return exact;
     for (const char* extension : {".ogg", ".wav"}) {
         std::filesystem::path candidate = exact;

@@ -36,7 +36,7 @@ public:
         if (IsCloning()) RegisterCopiedRef(this);
     }
     RefBase& operator=(const RefBase& other) {
-        _cell = other._cell;
+        if (this != &other) _cell = other._cell;
         return *this;
     }
     RefBase(RefBase&&) noexcept = default;
@@ -57,7 +57,8 @@ public:
     Object() : _cell(std::make_shared<detail::ObjectCell>(detail::ObjectCell{this})) {}
     // A copy is a new object with a new identity.
     Object(const Object&) : Object() {}
-    Object& operator=(const Object&) { return *this; }
+    // Assigning keeps this object's identity: nothing is copied.
+    Object& operator=(const Object&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Object() { _cell->object = nullptr; }
 
     const std::shared_ptr<detail::ObjectCell>& Cell() const { return _cell; }

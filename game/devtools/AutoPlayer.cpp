@@ -39,7 +39,8 @@
 
 // Present when a sanitizer's allocator runs (it keeps freed blocks a while, so
 // the resident size says little about what the game holds).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes()  // NOLINT(bugprone-reserved-identifier)
+    __attribute__((weak));
 
 namespace tessarin {
 namespace {

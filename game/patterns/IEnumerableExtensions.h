@@ -25,6 +25,7 @@ public:
     static std::vector<std::ranges::range_value_t<Sequence>> Randomize(
         Sequence&& sequence, std::optional<std::int32_t> seed = std::nullopt) {
         std::vector<std::ranges::range_value_t<Sequence>> elements;
+        if constexpr (std::ranges::sized_range<Sequence>) elements.reserve(std::ranges::size(sequence));
         for (auto&& element : sequence) elements.push_back(element);
         const std::vector<Key128> keys = DrawKeys(elements.size(), seed);
         std::vector<std::size_t> order(elements.size());

@@ -98,13 +98,9 @@ std::shared_ptr<Template> HoleTemplate() {
     return hole;
 }
 
-struct Board {
-    Ref<GameManager> manager;
-    Ref<GameBoardController> board;
-    Ref<GemSparkleController> sparkles;
-};
+}  // namespace
 
-Board BuildBoard(const std::shared_ptr<const SoundEffectCollection>& sounds) {
+InGameScene::Board InGameScene::BuildBoard(const std::shared_ptr<const SoundEffectCollection>& sounds) {
     auto root = GameObject::Create("Game Manager");
     Board parts;
     parts.board = root->AddComponent<GameBoardController>();
@@ -139,6 +135,8 @@ Board BuildBoard(const std::shared_ptr<const SoundEffectCollection>& sounds) {
         bakeCamera->Root().GetComponent<Camera>();
     return parts;
 }
+
+namespace {
 
 // A flat rectangle with rounded corners in the xz plane, facing up.
 std::shared_ptr<Mesh> RoundedRectangle(const std::string& name, glm::vec2 half, float radius) {

@@ -1,7 +1,7 @@
 #pragma once
-// A game scene for tests: game manager and board with their row origins, a
-// hole template, five visual sets and a sound collection whose clips are
-// named after their kinds, so a test can tell which sound played.
+// The game scene's board, as InGameScene builds it, without its camera,
+// interface or world, and with a sound collection whose clips are named after
+// their kinds, so a test can tell which sound played.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,14 +14,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/audio/SoundEffectCollection.h"
-#include "game/gameboard/BoardHole.h"
 #include "game/gameboard/GameBoardController.h"
 #include "game/gameboard/GameTile.h"
 #include "game/gameboard/PlayerTile.h"
@@ -29,10 +25,8 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ProgressManager.h"
 #include "game/gameplay/UserPreferences.h"
-#include "game/rendering/BakeCameraTemplate.h"
-#include "game/rendering/FakeAOBlended.h"
-#include "game/rendering/GemSparkleController.h"
 #include "game/rendering/TileVariant.h"
+#include "game/scenes/InGameScene.h"
 #include "support/EngineTest.h"
 #include "support/GameManagerTestAccess.h"
 
@@ -57,31 +51,6 @@ protected:
         record->Time = AnimationCurve::Constant(1, 100, 30);
         record->Strikes = 2;
 
-        auto root = GameObject::Create("Game Manager");
-        board = root->AddComponent<GameBoardController>();
-        manager = root->AddComponent<GameManager>();
-        manager->_gameBoard = board;
-        root->AddComponent<GemSparkleController>();
-        bakeCamera = BakeCameraTemplate::Load();
-        GameObject::Create("Fake AO")->AddComponent<FakeAOBlended>()->m_fakeAOCamera =
-            bakeCamera->Root().GetComponent<Camera>();
-        auto gameOrigin = GameObject::Create("Game Tiles");
-        gameOrigin->GetTransform().SetPosition({0, 0, 1});
-        auto playerOrigin = GameObject::Create("Player Tiles");
-        playerOrigin->GetTransform().SetPosition({0, 0, -1});
-        board->_gameTilesOrigin = gameOrigin;
-        board->_playerTileOrigin = playerOrigin;
-        board->_holesParent = playerOrigin;
-
-        holeTemplate = Template::Create("Hole");
-        auto renderer = holeTemplate->Root().AddComponent<MeshRenderer>();
-        renderer->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit")));
-        holeTemplate->Root().AddComponent<BoardHole>()->_renderer = renderer;
-        board->_holeTemplate = holeTemplate;
-        for (const char* name : {"Amber", "Coral", "Lagoon", "Meadow", "Violet"})
-            board->_tileVariants.push_back(
-                Assets::Load<TileVariant>(std::string("Tessarin/TileVariants/") + name));
-
         auto sounds = std::make_shared<SoundEffectCollection>();
         auto clip = [](const char* name) {
             auto audio =
@@ -100,7 +69,10 @@ protected:
         sounds->_levelCompleted = clip("LevelCompleted");
         sounds->_gameOver = clip("GameOver");
         sounds->OnEnable();
-        board->_soundEffectCollection = sounds;
+        // The game scene's own board: its rows, holes and visual sets, with these sounds.
+        const InGameScene::Board built = InGameScene::BuildBoard(sounds);
+        board = built.board;
+        manager = built.manager;
     }
 
     void TearDown() override {
@@ -144,8 +116,6 @@ protected:
     RandomSource seeded{20261223};
     Random::ScopedSource seed{seeded};
     std::shared_ptr<DifficultyLevel> record;
-    std::shared_ptr<Template> holeTemplate;
-    std::shared_ptr<Template> bakeCamera;
     Ref<GameBoardController> board;
     Ref<GameManager> manager;
 };

@@ -29,6 +29,7 @@ TEST_F(AudioSystemTest, WithoutADeviceTheGameRunsSilentAndSaysSoOnce) {
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("ALSOFT_DRIVERS=", 0) != 0) env.emplace_back(*e);
         std::vector<char*> envp;
+        envp.reserve(env.size() + 1);
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
         std::string filter = "--gtest_filter=AudioSystemTest.WithoutADeviceTheGameRunsSilentAndSaysSoOnce";

@@ -46,7 +46,8 @@ TEST_F(RefTest, DestroyedObjectReadsAbsentThroughEveryHandle) {
     auto child = GameObject::Create("child", &object->GetTransform());
     Ref<Marker> marker = child->AddComponent<Marker>();
     Ref<Component> asBase = marker;
-    Ref<GameObject> copy = object;
+    // A second handle to the same object is the point here.
+    Ref<GameObject> copy = object;  // NOLINT(performance-unnecessary-copy-initialization)
     Ref<Marker> viaLookup = child->GetComponent<Marker>();
 
     Destroy(*object);

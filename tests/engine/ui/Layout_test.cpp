@@ -89,6 +89,7 @@ TEST_F(LayoutTest, GridPlacesActiveChildrenInTwoColumnsFromTheTopLeft) {
     layout->Spacing = {20, 10};
     layout->Padding.Top = 5;
     std::vector<Ref<RectTransform>> cells;
+    cells.reserve(5);
     for (int i = 0; i < 5; ++i) cells.push_back(Widget("cell" + std::to_string(i), *grid, {0, 0}, {1, 1}));
     cells[2]->Owner().SetActive(false);
     layout->ApplyLayout();

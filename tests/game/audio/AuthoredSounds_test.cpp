@@ -31,8 +31,11 @@ protected:
     static double PeakOf(const AudioClip& clip, int from, int to) {
         double peak = 0;
         for (int i = std::max(from, 0); i < std::min(to, clip.Samples()); ++i)
-            peak = std::max(peak,
-                            std::fabs(clip.Data()[static_cast<std::size_t>(i * clip.Channels())] / 32768.0));
+            peak = std::max(
+                peak,
+                std::fabs(
+                    clip.Data()[static_cast<std::size_t>(i) * static_cast<std::size_t>(clip.Channels())] /
+                    32768.0));
         return peak;
     }
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <list>
 #include <map>
+#include <numeric>
 #include <ranges>
 #include <set>
 #include <string>
@@ -95,7 +96,8 @@ TEST(IEnumerableExtensions, RandomElementIsTheFirstOfTheOrder) {
 TEST(IEnumerableExtensions, SameSeedGivesSameOrderAndLeavesTheSharedSourceAlone) {
     ScriptedKeys none({});
     Random::ScopedSource guard(none);  // a seeded call must not draw from the shared source
-    const auto input = std::views::iota(0, 12);
+    std::vector<int> input(12);
+    std::iota(input.begin(), input.end(), 0);
     std::set<std::vector<int>> orders;
     for (std::int32_t seed : {0, 1, 2, 3, 17, -1, 2147483647}) {
         const std::vector<int> first = IEnumerableExtensions::Randomize(input, seed);
@@ -114,7 +116,7 @@ TEST(IEnumerableExtensions, UnseededOrdersAreUniformOverPermutations) {
     constexpr int kDraws = 6000;
     for (int i = 0; i < kDraws; ++i) ++counts[IEnumerableExtensions::Randomize(input)];
     ASSERT_EQ(counts.size(), 6u);
-    for (const auto& [order, count] : counts) EXPECT_NEAR(count, kDraws / 6, 150);
+    for (const auto& [order, count] : counts) EXPECT_NEAR(count, kDraws / 6.0, 150);
 }
 
 }  // namespace

@@ -167,7 +167,10 @@ TEST_F(GameTileBuilderTest, ObjectTreesAndPlacementsFollowThePattern) {
         ASSERT_EQ(nodes.GetTransform().ChildCount(), static_cast<std::size_t>(w * h));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                GameObject& node = nodes.GetTransform().GetChild(static_cast<std::size_t>(x + y * w)).Owner();
+                GameObject& node = nodes.GetTransform()
+                                       .GetChild(static_cast<std::size_t>(x) +
+                                                 static_cast<std::size_t>(y) * static_cast<std::size_t>(w))
+                                       .Owner();
                 EXPECT_EQ(node.Name(), "Node " + std::to_string(x) + ", " + std::to_string(y));
                 ExpectNear(node.GetTransform().LocalPosition(),
                            {(x + 0.5f) / w - 0.5f, 0, (y + 0.5f) / h - 0.5f}, node.Name());

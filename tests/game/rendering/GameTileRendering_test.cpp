@@ -102,6 +102,7 @@ TEST_F(GameTileRenderingTest, FiveTilesBakeTogetherAtTheEndOfTheirFrame) {
     GameTileScene scene(3);
     Sun();
     std::vector<Ref<GameTile>> tiles;
+    tiles.reserve(5);
     for (int i = 0; i < 5; ++i) tiles.push_back(scene.Tile(ChainInTheCorner(), i, i));
     for (auto& tile : tiles)
         EXPECT_EQ(TopMaterial(*tile)->GetTexture("_FakeAOTex"), nullptr) << "nothing baked yet";
@@ -198,6 +199,7 @@ TEST_F(GameTileRenderingTest, ThePlateIsDarkerBesideAChain) {
     GameTileScene scene(3);
     Sun();
     std::vector<Ref<GameTile>> tiles;
+    tiles.reserve(5);
     for (int i = 0; i < 5; ++i) tiles.push_back(scene.Tile(ChainInTheCorner(), i));
     FrameLoop::RunFrame();
 
@@ -231,6 +233,7 @@ TEST_F(GameTileRenderingTest, ThePlateIsDarkerBesideAChain) {
 TEST_F(GameTileRenderingTest, TheNextLevelReplacesEachIndexsCameraAndTexture) {
     GameTileScene scene(2);
     std::vector<Ref<GameTile>> first;
+    first.reserve(5);
     for (int i = 0; i < 5; ++i) first.push_back(scene.Tile(GameTileScene::Pattern({{1, 0}, {0, 0}}), i));
     FrameLoop::RunFrame();
     std::vector<std::shared_ptr<RenderTexture>> oldTextures;
@@ -244,6 +247,7 @@ TEST_F(GameTileRenderingTest, TheNextLevelReplacesEachIndexsCameraAndTexture) {
 
     // The old tiles stay, so their cameras are still alive when the same indices bake again.
     std::vector<Ref<GameTile>> next;
+    next.reserve(5);
     for (int i = 0; i < 5; ++i) next.push_back(scene.Tile(GameTileScene::Pattern({{0, 0}, {0, 1}}), i));
     FrameLoop::RunFrame();
     for (int i = 0; i < 5; ++i) {
@@ -260,6 +264,7 @@ TEST_F(GameTileRenderingTest, TheNextLevelReplacesEachIndexsCameraAndTexture) {
 TEST_F(GameTileRenderingTest, ATileDestroyedBeforeItsBakeDoesNotStopTheOthers) {
     GameTileScene scene(2);
     std::vector<Ref<GameTile>> tiles;
+    tiles.reserve(5);
     for (int i = 0; i < 5; ++i) tiles.push_back(scene.Tile(GameTileScene::Pattern({{1, 0}, {0, 0}}), i));
     DestroyImmediate(tiles[1]->Owner());
     FrameLoop::RunFrame();

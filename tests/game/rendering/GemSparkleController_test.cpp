@@ -87,6 +87,7 @@ protected:
         std::vector<std::vector<int>> result;
         for (const auto& step : steps) {
             std::vector<int> positions;
+            positions.reserve(step.size());
             for (int index : step)
                 positions.push_back(
                     static_cast<int>(std::find(order.begin(), order.end(), index) - order.begin()));
