@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Keys.h"
+#include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvents.h"
@@ -18,9 +19,18 @@
 namespace tessarin {
 namespace {
 
+struct CancelEntry {
+    int id;
+    EventSystem::CancelStage stage;
+    EventSystem::CancelHandler handler;
+};
+
 struct SelectionState {
     Ref<GameObject> selected;
     Ref<Selectable> hovered;
+    Ref<ModalPanel> top;
+    std::vector<CancelEntry> cancelHandlers;
+    int nextCancelId = 0;
 };
 
 SelectionState& S() {
@@ -35,7 +45,8 @@ void Send(GameObject* object, Call call) {
 
 bool Navigable(const Selectable* selectable) {
     return selectable && selectable->IsActiveAndEnabled() && selectable->IsInteractable() &&
-           selectable->Navigation != Selectable::NavigationMode::None;
+           selectable->Navigation != Selectable::NavigationMode::None &&
+           EventSystem::InNavigationScope(*selectable);
 }
 
 // Reading order: rows from the top of the screen, left to right within a row.
@@ -86,6 +97,30 @@ void Move(MoveDirection direction) {
     if (Selectable* next = current->FindSelectable(direction)) next->Select();
 }
 
+// A panel coming on top selects its first widget, or the one selected when it
+// was covered; one that already holds the selection keeps it.
+void FollowTopPanel() {
+    ModalPanel* top = ModalPanel::Top();
+    if (top == S().top.Get()) return;
+    if (ModalPanel* covered = S().top.Get(); covered && covered->IsActiveAndEnabled())
+        covered->SelectedWhenCovered = S().selected;
+    S().top = top;
+    if (!top) return;
+    GameObject* selected = S().selected.Get();
+    if (selected && top->Holds(*selected) && SelectedSelectable()) return;
+    GameObject* remembered = top->SelectedWhenCovered.Get();
+    top->SelectedWhenCovered = nullptr;
+    if (remembered && remembered->ActiveInHierarchy()) {
+        auto selectable = remembered->GetComponent<Selectable>();
+        if (Navigable(selectable.Get())) {
+            selectable->Select();
+            return;
+        }
+    }
+    const auto order = TabOrder();
+    EventSystem::SetSelectedGameObject(order.empty() ? nullptr : &order.front()->Owner());
+}
+
 void UpdateHover() {
     S().hovered = nullptr;
     if (!Input::MousePresent()) return;
@@ -114,19 +149,58 @@ Selectable* EventSystem::Hovered() {
     return S().hovered.Get();
 }
 
+bool EventSystem::InNavigationScope(const Selectable& selectable) {
+    const ModalPanel* top = ModalPanel::Top();
+    return !top || top->Holds(selectable.Owner());
+}
+
+int EventSystem::AddCancelHandler(CancelStage stage, CancelHandler handler) {
+    const int id = ++S().nextCancelId;
+    S().cancelHandlers.push_back({id, stage, std::move(handler)});
+    return id;
+}
+
+void EventSystem::RemoveCancelHandler(int id) {
+    std::erase_if(S().cancelHandlers, [id](const CancelEntry& entry) { return entry.id == id; });
+}
+
+bool EventSystem::Cancel() {
+    // A copy: a handler may add or remove handlers (a panel it closes, a scene it loads).
+    const auto handlers = S().cancelHandlers;
+    const auto run = [&](CancelStage stage) {
+        for (const auto& entry : handlers)
+            if (entry.stage == stage && entry.handler && entry.handler()) return true;
+        return false;
+    };
+    if (run(CancelStage::BeforePanels)) return true;
+    if (ModalPanel* top = ModalPanel::Top()) {
+        // A panel takes Escape even with nothing to do: what lies beneath it is not reachable.
+        if (top->OnCancel) top->OnCancel();
+        return true;
+    }
+    return run(CancelStage::AfterPanels);
+}
+
 void EventSystem::Process() {
     UpdateHover();
+    FollowTopPanel();
+    // A key the interface acted on is taken, so later readers in the frame (a
+    // level's own keys) do not act on it a second time.
+    if (Input::GetKeyDown(Keys::Escape) && Cancel()) {
+        Input::UseKeyDown(Keys::Escape);
+        FollowTopPanel();
+    }
     const bool shift = Input::GetKey(Keys::LeftShift) || Input::GetKey(Keys::RightShift);
     if (Input::GetKeyDown(Keys::Tab)) Step(shift ? -1 : 1);
     if (Input::GetKeyDown(Keys::Left)) Move(MoveDirection::Left);
     if (Input::GetKeyDown(Keys::Right)) Move(MoveDirection::Right);
     if (Input::GetKeyDown(Keys::Up)) Move(MoveDirection::Up);
     if (Input::GetKeyDown(Keys::Down)) Move(MoveDirection::Down);
-    if (Input::GetKeyDown(Keys::Return) || Input::GetKeyDown(Keys::KeypadEnter) ||
-        Input::GetKeyDown(Keys::Space)) {
+    if (Input::GetKeyDown(Keys::Return) || Input::GetKeyDown(Keys::KeypadEnter) || Input::GetKeyDown(Keys::Space)) {
         if (Selectable* selected = SelectedSelectable()) {
             BaseEventData data{&selected->Owner()};
             Send<ISubmitHandler>(&selected->Owner(), [&](ISubmitHandler& h) { h.OnSubmit(&data); });
+            for (const std::int32_t key : {Keys::Return, Keys::KeypadEnter, Keys::Space}) Input::UseKeyDown(key);
         }
     }
 }

@@ -69,7 +69,9 @@ Selectable* Selectable::FindSelectable(MoveDirection direction) const {
     Selectable* best = nullptr;
     float bestScore = 0.0f;
     for (Selectable* other : Registry()) {
-        if (other == this || other->Navigation == NavigationMode::None || !other->IsInteractable()) continue;
+        if (other == this || other->Navigation == NavigationMode::None || !other->IsInteractable() ||
+            !EventSystem::InNavigationScope(*other))
+            continue;
         const glm::vec2 offset = ScreenCenter(*other) - from;
         const float along = glm::dot(offset, towards);
         if (along <= 0.0f) continue;

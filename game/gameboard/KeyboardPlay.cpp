@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "game/gameboard/Configuration.h"
 #include "game/gameboard/Draggable.h"
 #include "game/gameboard/GameBoardController.h"
@@ -50,11 +51,19 @@ void KeyboardPlay::OnEnable() {
             SetEnabled(false);
         }
     });
+    // Escape puts a carried tile back before any panel or the pause sees the key.
+    _cancel = EventSystem::AddCancelHandler(EventSystem::CancelStage::BeforePanels, [this] {
+        if (!_carrying) return false;
+        PutBack();
+        return true;
+    });
 }
 
 void KeyboardPlay::OnDisable() {
     FrameLoop::RemoveHook(_hook);
     _hook = 0;
+    EventSystem::RemoveCancelHandler(_cancel);
+    _cancel = 0;
     if (_ring) TileMarker::Hide(*_ring);
 }
 
@@ -274,10 +283,6 @@ void KeyboardPlay::ReadKeys() {
     if (_skip && Input::GetKeyDown(KeyCodes::S)) {
         PutBack();
         _skip();
-        return;
-    }
-    if (_carrying && Input::UseKeyDown(KeyCodes::Escape)) {
-        PutBack();
         return;
     }
     if (!any) return;

@@ -76,6 +76,7 @@ private:
     glm::vec2 ScreenOf(const Tile& tile) const;
 
     FrameLoop::HookId _hook = 0;
+    int _cancel = 0;
     bool _shown = false;
     bool _carrying = false;
     Ref<PlayerTile> _selected;

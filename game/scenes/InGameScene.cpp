@@ -23,9 +23,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CancelHandler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -511,6 +513,8 @@ void InGameScene::Build() {
     auto newGame = MakeButton(widget::kNewGameButton, *gameOverCard, "New game", sounds);
     Place(*newGame, {0.5f, 0.0f}, {180, 60}, {320, 100});
     Upright(*newGame, {0.5f, 0.0f}, {160, 50}, {290, 104});
+    // Escape has nothing to close here: the two ways on are the buttons.
+    gameOver->Owner().AddComponent<ModalPanel>();
     auto gameOverUi = gameOver->Owner().AddComponent<GameOverUI>();
     gameOverUi->_scoreLabel = finalScore;
     gameOverUi->_newBest = &newBest->Owner();
@@ -535,6 +539,7 @@ void InGameScene::Build() {
     Place(*quit, {0.5f, 1.0f}, {0, -392}, {460, 96});
     Upright(*quit, {0.5f, 1.0f}, {0, -398}, {460, 104});
     pause->Owner().AddComponent<PauseUI>();
+    pause->Owner().AddComponent<ModalPanel>()->OnCancel = [resume] { resume->OnClick.Invoke(); };
     GameObject& pauseScreen = pause->Owner();
     resume->OnClick.Add([&pauseScreen] { pauseScreen.SetActive(false); });
 
@@ -553,6 +558,7 @@ void InGameScene::Build() {
     Place(*confirmQuit, {0.5f, 0.0f}, {190, 60}, {340, 100});
     Upright(*confirmQuit, {0.5f, 0.0f}, {160, 50}, {290, 104});
     quitAsk->Owner().AddComponent<PauseUI>();  // the clock stays stopped while it asks
+    quitAsk->Owner().AddComponent<ModalPanel>()->OnCancel = [stay] { stay->OnClick.Invoke(); };
     GameObject& quitScreen = quitAsk->Owner();
     stay->OnClick.Add([&quitScreen] { quitScreen.SetActive(false); });
     confirmQuit->OnClick.Add([&quitScreen] {
@@ -580,6 +586,7 @@ void InGameScene::Build() {
     Place(*confirmSkip, {0.5f, 0.0f}, {190, 60}, {340, 100});
     Upright(*confirmSkip, {0.5f, 0.0f}, {160, 50}, {290, 104});
     skip->Owner().AddComponent<SkipUI>();
+    skip->Owner().AddComponent<ModalPanel>()->OnCancel = [keepPlaying] { keepPlaying->OnClick.Invoke(); };
     GameObject& skipScreen = skip->Owner();
     keepPlaying->OnClick.Add([&skipScreen] { skipScreen.SetActive(false); });
     confirmSkip->OnClick.Add([&skipScreen] {
@@ -600,18 +607,17 @@ void InGameScene::Build() {
     GameObject& pauseUiRoot = hud.ui->Owner();
     auto openPause = [&pauseScreen, &skipScreen, &settingsScreen, &quitScreen] {
         if (GameManager::CurrentGameState() != GameState::InProgress) return;
-        if (skipScreen.ActiveSelf() || settingsScreen.ActiveSelf()) return;
-        // Escape while asked whether to quit answers "keep playing".
-        if (quitScreen.ActiveSelf()) {
-            quitScreen.SetActive(false);
-            return;
-        }
+        if (skipScreen.ActiveSelf() || settingsScreen.ActiveSelf() || quitScreen.ActiveSelf()) return;
         pauseScreen.SetActive(!pauseScreen.ActiveSelf());
     };
     hud.pause->OnClick.Add(openPause);
-    auto escape = pauseUiRoot.AddComponent<KeyShortcut>();
-    escape->Key = KeyCodes::Escape;
-    escape->Action = openPause;
+    // Escape in a level with no panel shown pauses it (a shown panel takes Escape first).
+    auto escape = pauseUiRoot.AddComponent<CancelHandler>();
+    escape->Action = [openPause, &pauseScreen] {
+        const bool wasPaused = pauseScreen.ActiveSelf();
+        openPause();
+        return pauseScreen.ActiveSelf() != wasPaused;
+    };
     // A timed level stops its clock when the game goes to the background, as phone games do.
     auto background = pauseUiRoot.AddComponent<BackgroundShortcut>();
     background->Action = [openPause, &pauseScreen] {

@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -187,6 +188,7 @@ Ref<GameObject> BuildHelp(Component& parent, const std::shared_ptr<const SoundEf
     Place(*play, {0.5f, 0.0f}, {0, 40}, {300, 96});
     Upright(*play, {0.5f, 0.0f}, {0, 36}, {300, 104});
     object.AddComponent<HelpScreenUI>()->_playButton = play;
+    object.AddComponent<ModalPanel>()->OnCancel = [&object] { object.SetActive(false); };
     return &object;
 }
 
@@ -299,6 +301,8 @@ Ref<GameObject> BuildMenu(GameObject& root, const std::shared_ptr<AudioMixer>& m
     menu->_hardestDifficultyLevel = Assets::Load<DifficultyLevel>("Tessarin/Difficulty/Hardest");
     menu->_exitButton = exit;
     menu->_mainMenuSfx = container.AddComponent<SoundEffectTrigger>(sounds, SoundEffectType::MenuScreen);
+    // The menu lies over the game scene: the keys stay on it, and Escape on the bare menu quits.
+    container.AddComponent<ModalPanel>()->OnCancel = [menu] { menu->OnExitButton(); };
     return &container;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -67,6 +68,7 @@ Parts Build(Component& parent, const std::shared_ptr<AudioMixer>& mixer,
     Place(*done, {0.5f, 0.0f}, {0, 40}, {300, 96});
     Upright(*done, {0.5f, 0.0f}, {0, 40}, {300, 104});
     done->OnClick.Add([&object] { object.SetActive(false); });
+    object.AddComponent<ModalPanel>()->OnCancel = [done] { done->OnClick.Invoke(); };
 
     auto settings = object.AddComponent<SettingsUI>();
     settings->_masterMixer = mixer;

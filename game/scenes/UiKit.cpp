@@ -13,6 +13,7 @@
 #include "game/ui/ButtonTransitionTextColor.h"
 #include "game/ui/CanvasScalerAspect.h"
 #include "game/ui/CanvasScalerPortrait.h"
+#include "game/ui/FocusRing.h"
 #include "game/ui/ImageFadeOnEnable.h"
 #include "game/ui/ToggleLabel.h"
 #include "game/ui/UprightPlacement.h"
@@ -84,6 +85,7 @@ Ref<Button> MakeButton(const std::string& name, Component& parent, const std::st
     textColor->_selectedColor = kSelectedText;
     auto click = background->Owner().AddComponent<SoundEffectTrigger>(sounds, SoundEffectType::ButtonClick);
     button->OnClick.Add([click] { click->Play(); });
+    AddFocusRing(*button, 8.0f);
     return button;
 }
 
@@ -106,6 +108,9 @@ Ref<Toggle> MakeToggle(const std::string& name, Component& parent, const std::st
     rect.AnchoredPosition = {22, 0};
     rect.SizeDelta = {300, 60};
     label->Owner().AddComponent<ToggleLabel>();
+    // A click on the words flips the box too: the label lies under the toggle, so its click goes up to it.
+    label->RaycastTarget = true;
+    AddFocusRing(*toggle, 8.0f);
     return toggle;
 }
 
@@ -129,7 +134,36 @@ Ref<Slider> MakeSlider(const std::string& name, Component& parent) {
     slider->FillRect = &fill->GetRectTransform();
     slider->HandleRect = &handle->GetRectTransform();
     slider->TargetGraphic = handle;
+    AddFocusRing(*slider, 14.0f);
     return slider;
+}
+
+void AddFocusRing(Component& widget, float outset) {
+    constexpr float kThickness = 5.0f;
+    auto ring = Node("Focus Ring", widget);
+    ring->Stretch(-outset);
+    struct Side {
+        const char* name;
+        glm::vec2 anchorMin, anchorMax, pivot, size;
+    };
+    const Side sides[] = {
+        {"Top", {0, 1}, {1, 1}, {0.5f, 1}, {0, kThickness}},
+        {"Bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, kThickness}},
+        {"Left", {0, 0}, {0, 1}, {0, 0.5f}, {kThickness, 0}},
+        {"Right", {1, 0}, {1, 1}, {1, 0.5f}, {kThickness, 0}},
+    };
+    for (const Side& side : sides) {
+        auto bar = Panel(std::string("Focus Ring ") + side.name, *ring, kFocus, 2.0f);
+        bar->RaycastTarget = false;
+        auto& rect = bar->GetRectTransform();
+        rect.AnchorMin = side.anchorMin;
+        rect.AnchorMax = side.anchorMax;
+        rect.Pivot = side.pivot;
+        rect.SizeDelta = side.size;
+        rect.AnchoredPosition = {0, 0};
+    }
+    ring->Owner().SetActive(false);
+    widget.Owner().AddComponent<FocusRing>()->_ring = &ring->Owner();
 }
 
 void Place(Component& widget, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {

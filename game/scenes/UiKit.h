@@ -36,6 +36,8 @@ inline const Color kScrim{0.02f, 0.02f, 0.06f, 0.62f};
 inline const Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 inline const Color kButton{0.22f, 0.44f, 0.86f, 1.0f};
 inline const Color kDanger{0.82f, 0.30f, 0.36f, 1.0f};
+// The ring around the selected widget: bright against the cards, the bars and the accent.
+inline const Color kFocus{1.0f, 1.0f, 1.0f, 1.0f};
 
 // A screen-space canvas drawn above those of lower order, scaled from 1920 x 1080 (720 wide upright).
 Ref<Canvas> MakeCanvas(const std::string& name, int sortingOrder, GameObject* parent = nullptr);
@@ -56,6 +58,8 @@ Ref<Button> MakeButton(const std::string& name, Component& parent, const std::st
 Ref<Toggle> MakeToggle(const std::string& name, Component& parent, const std::string& text);
 // A horizontal track of linear values 0..1.
 Ref<Slider> MakeSlider(const std::string& name, Component& parent);
+// The ring shown around a widget while it is selected (every widget above has one).
+void AddFocusRing(Component& widget, float outset);
 
 // Fixed size at a point of the parent: anchor and pivot both `anchor`.
 void Place(Component& widget, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);

@@ -21,6 +21,8 @@ void DifficultyLevelButtonAppearance::ChangeColor() {
     ColorBlock colors = m_Button->Colors;
     colors.NormalColor = m_SelectedColor;
     colors.HighlightedColor = m_SelectedColor;
+    // The keyboard's place is the ring: the chosen difficulty keeps its colour under it.
+    colors.SelectedColor = m_SelectedColor;
     m_Button->Colors = colors;
 }
 
@@ -28,6 +30,7 @@ void DifficultyLevelButtonAppearance::ResetColor(int) {
     ColorBlock colors = m_Button->Colors;
     colors.NormalColor = m_NormalColor;
     colors.HighlightedColor = m_HighlightedColor;
+    colors.SelectedColor = m_HighlightedColor;
     m_Button->Colors = colors;
 }
 

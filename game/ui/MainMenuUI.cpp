@@ -1,13 +1,11 @@
 #include "game/ui/MainMenuUI.h"
 
 #include "engine/core/Application.h"
-#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/audio/SoundEffectTrigger.h"
-#include "game/gameplay/KeyCodes.h"
 #include "game/gameplay/ProgressManager.h"
 #include "game/gameplay/SceneController.h"
 #include "game/gameplay/UserPreferences.h"
@@ -22,16 +20,14 @@ void MainMenuUI::OnEnable() {
     _handles[3] = _hardestButton->OnClick.Add([this] { OnHardestSelected(); });
     _handles[4] = _exitButton->OnClick.Add([this] { OnExitButton(); });
     _exitButton->Owner().SetActive(false);
+    // The keys start on the difficulty played last.
+    ToggleButtonSelectionState();
 }
 
 void MainMenuUI::OnDisable() {
     const Ref<Button> buttons[5] = {_easiestButton, _easyButton, _hardButton, _hardestButton, _exitButton};
     for (int i = 0; i < 5; ++i)
         if (buttons[i]) buttons[i]->OnClick.Remove(_handles[i]);
-}
-
-void MainMenuUI::Update() {
-    if (Input::GetKeyDown(KeyCodes::Escape)) Application::Quit();
 }
 
 void MainMenuUI::OnExitButton() {

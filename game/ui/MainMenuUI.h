@@ -1,6 +1,7 @@
 #pragma once
-// The menu: four difficulty buttons that each start a new game, and Escape to
-// quit. Its listeners exist only while it is shown.
+// The menu: four difficulty buttons that each start a new game, and the way
+// out (Escape on the bare menu, through its panel). Its listeners exist only
+// while it is shown.
 #include <memory>
 
 #include "engine/core/Event.h"
@@ -41,7 +42,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
 
 private:
     static void Select(int index, const std::shared_ptr<const DifficultyLevel>& record);

@@ -179,13 +179,16 @@ TEST_F(KeyboardPlayTest, EscapePutsACarriedTileBackBeforeItPauses) {
     EXPECT_FALSE(move.game->IsMatched);
     EXPECT_FALSE(Shown(widget::kPauseScreen));
 
-    // With nothing carried, Escape pauses, and the board takes no keys under the pause.
+    // With nothing carried, Escape pauses, and the board takes no keys under the pause:
+    // Return presses the pause's first button, Resume, and picks nothing up.
     Press(KeyCodes::Escape);
     ASSERT_TRUE(Shown(widget::kPauseScreen));
     const Ref<PlayerTile> before = Keys().Selected();
+    Press(KeyCodes::Q);
+    EXPECT_EQ(Keys().Selected(), before);
     Press(KeyCodes::Return);
     EXPECT_FALSE(Keys().Carrying());
-    Press(KeyCodes::Escape);
+    EXPECT_FALSE(Shown(widget::kPauseScreen));
 
     // A drop that does not fit goes back to the slot.
     Press(KeyCodes::Tab);
