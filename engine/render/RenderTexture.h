@@ -40,6 +40,8 @@ public:
     // ---- renderer side ----
     // Binds the framebuffer for drawing; false when it cannot be made.
     bool BindTarget();
+    // The framebuffer, 0 until created (Create).
+    unsigned Framebuffer() const { return _framebuffer; }
 
 private:
     bool Create(bool keepBound);

@@ -68,6 +68,8 @@ struct ParticleBuffers {
 };
 
 struct State {
+    std::uint64_t blitGeneration = 0;
+    GLuint blitVao = 0;  // no attributes: Blit's vertices come from gl_VertexID
     std::vector<MeshRenderer*> renderers;
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
@@ -876,6 +878,48 @@ void Renderer::RenderCamera(Camera& camera) {
         S().gl.valid = false;
         throw;
     }
+}
+
+bool Renderer::Blit(const std::shared_ptr<RenderTexture>& source, RenderTexture& target, Material* material) {
+    if (!GraphicsDevice::HasContext() || !source || source.get() == &target || source->IsDestroyed() ||
+        target.IsDestroyed() || !source->Create())
+        return false;
+    State& s = S();
+    if (!target.BindTarget()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    if (!material) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source->Framebuffer());
+        glBlitFramebuffer(0, 0, source->Width(), source->Height(), 0, 0, target.Width(), target.Height(),
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
+    }
+    Shader& shader = *material->GetShader();
+    if (!shader.Use()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    if (!GraphicsDevice::IsCurrent(s.blitGeneration)) {
+        s.blitGeneration = GraphicsDevice::Generation();
+        glGenVertexArrays(1, &s.blitVao);
+    }
+    glViewport(0, 0, target.Width(), target.Height());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    s.gl.valid = false;
+    material->SetTexture("_MainTex", source);
+    ApplyMaterialUniforms(shader, *material);
+    BindTextures(shader, *material);
+    glBindVertexArray(s.blitVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    CountDraw(3, false);
+    glEnable(GL_DEPTH_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 void Renderer::RenderFrame() {

@@ -12,14 +12,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tessarin {
 
 class Camera;
 class Light;
+class Material;
 class MeshRenderer;
 class ParticleSystem;
+class RenderTexture;
 
 struct RenderStats {
     int DrawCalls = 0;        // every draw, shadow map included
@@ -60,6 +63,13 @@ public:
     // An opaque interface hid the whole window in the last frame prepared.
     static bool WindowCovered();
     static void RenderCamera(Camera& camera);
+    // Draws `material` once over the whole of `target` with `source` as its
+    // "_MainTex" (its vertex stage places a triangle by gl_VertexID, see
+    // Blit.vert); without a material, copies source's colour pixel for pixel.
+    // For work done once on a picture, e.g. a blur at bake time rather than
+    // in every frame's fragments. False when either target cannot be made.
+    static bool Blit(const std::shared_ptr<RenderTexture>& source, RenderTexture& target,
+                     Material* material = nullptr);
 
     // Counts since the start of the current frame, and those of the last frame drawn.
     static const RenderStats& Stats();

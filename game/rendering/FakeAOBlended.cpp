@@ -1,9 +1,13 @@
 #include "game/rendering/FakeAOBlended.h"
 
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 #include "game/gameboard/Tile.h"
 
@@ -53,8 +57,28 @@ void FakeAOBlended::IESetupFakeAO(const Ref<Tile>& tile, const std::shared_ptr<M
     texture->Release();
     camera->Render();
     camera->SetEnabled(false);
+    if (!BlurShade(texture, *material)) {
+        // Its rgb would be the bake's colours, not a shade: the plate goes without.
+        static bool reported = false;
+        if (!reported)
+            Log::Error("contact shading could not be blurred; the tiles' plates are drawn without it");
+        reported = true;
+        return;
+    }
 
     material->SetTexture("_FakeAOTex", texture);
+}
+
+bool FakeAOBlended::BlurShade(const std::shared_ptr<RenderTexture>& texture, const Material& plate) {
+    // Nothing was drawn either, and there is nothing to blur.
+    if (!GraphicsDevice::HasContext()) return true;
+    // The plate samples the blurred shade once a fragment; blurring there cost
+    // 13 taps on every plate fragment of every frame for a picture that changes once a level.
+    Material blur(Shader::Find(kBlurShader));
+    blur.SetFloat("_AORadius", plate.GetFloat("_AORadius"));
+    // The blur cannot read the picture it writes: into a scratch target, then back.
+    auto scratch = std::make_shared<RenderTexture>(texture->Width(), texture->Height(), 0, texture->Format());
+    return Renderer::Blit(texture, *scratch, &blur) && Renderer::Blit(scratch, *texture);
 }
 
 void FakeAOBlended::SetupBumps() {

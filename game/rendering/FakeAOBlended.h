@@ -4,6 +4,9 @@
 // as "_FakeAOTex". Tiles ask while they build; the fifth request of a level
 // bakes all of them together at the end of that frame, after rendering.
 //
+// The plate's soft shade is that silhouette blurred, once, right after the bake
+// (the blurred cover in the texture's rgb, the silhouette kept in its alpha).
+//
 // One instance lives in the game scene. Its camera is a template (see
 // BakeCameraTemplate) selecting the layer "GameTileBump", to which every
 // object tagged "Bumb" is moved before a bake.
@@ -37,6 +40,8 @@ public:
     static constexpr int kTextureSize = 512;
     // Requests that make a batch: one per game tile of a level.
     static constexpr std::size_t kBatchSize = 5;
+    // The shader that blurs a bake into the plate's shade.
+    static constexpr const char* kBlurShader = "ContactShadeBlur";
 
 protected:
     void OnCreate() override;
@@ -46,6 +51,8 @@ private:
 
     static Task IEProcessQueue();
     static void IESetupFakeAO(const Ref<Tile>& tile, const std::shared_ptr<Material>& material);
+    // False when the blur could not be drawn.
+    static bool BlurShade(const std::shared_ptr<RenderTexture>& texture, const Material& plate);
     static void SetupBumps();
     static Ref<Camera> SetupCamera(std::int32_t index);
     static std::shared_ptr<RenderTexture> SetupRenderTexture(std::int32_t index);

@@ -16,6 +16,7 @@
 #include "game/gameboard/Configuration.h"
 #include "game/gameplay/DifficultyLevel.h"
 #include "game/rendering/BakeCameraTemplate.h"
+#include "game/rendering/FakeAOBlended.h"
 #include "game/rendering/TileVariant.h"
 #include "game/scenes/InGameScene.h"
 #include "game/ui/CameraFraming.h"
@@ -52,7 +53,7 @@ void StartupCheck::Run() {
     if (const auto& replacement = bakeCamera->Root().GetComponent<Camera>()->ReplacementShader)
         shaders.insert(replacement.get());
     const auto held = {Shader::Find("Lit"), Shader::Find("Unlit"), Shader::Find("ShadowCaster"),
-                       Shader::Find("UI")};
+                       Shader::Find("UI"), Shader::Find(FakeAOBlended::kBlurShader)};
     for (const auto& shader : held) shaders.insert(shader.get());
     for (Shader* shader : shaders) shader->Compile();
 

@@ -91,6 +91,52 @@ TEST_F(RendererTest, CameraRenderedOnceLeavesItsPictureInTheTexture) {
     EXPECT_THROW(camera->TargetTexture->Create(), NullReferenceError);
 }
 
+// Blit: a material drawn once over a whole target reading the source as
+// "_MainTex" (here it swaps red and blue and halves alpha), a plain copy
+// without one, and no drawing into a destroyed target or from itself.
+TEST_F(RendererTest, BlitDrawsAMaterialOverAWholeTargetOrCopiesPixelForPixel) {
+    Drawn("Box", Box(glm::vec3(1.0f)), Unlit(Color(1, 0, 0, 1)));
+    auto camera = TopCamera();
+    camera->SetEnabled(false);
+    auto source = std::make_shared<RenderTexture>(32, 32, 24);
+    camera->TargetTexture = source;
+    camera->Render();
+    const auto before = source->ReadPixels();
+    ASSERT_EQ(Rgb(before, 32, 16, 16), glm::vec3(255, 0, 0));
+    ASSERT_EQ(Rgb(before, 32, 1, 1), glm::vec3(0, 0, 255));
+
+    Material swap(Shader::FromSource("Swap", R"(
+out vec2 v_UV;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_UV = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+})",
+                                     R"(
+in vec2 v_UV;
+uniform sampler2D _MainTex;
+uniform float _Share;
+out vec4 o_Color;
+void main() { vec4 c = texture(_MainTex, v_UV); o_Color = vec4(c.b, c.g, c.r, c.a * _Share); })"));
+    swap.SetFloat("_Share", 0.5f);
+    RenderTexture swapped(32, 32, 0);
+    ASSERT_TRUE(Renderer::Blit(source, swapped, &swap));
+    const auto after = swapped.ReadPixels();
+    for (const auto& [x, y] : {std::pair{16, 16}, std::pair{1, 1}, std::pair{30, 2}}) {
+        const glm::vec3 was = Rgb(before, 32, x, y);
+        EXPECT_EQ(Rgb(after, 32, x, y), glm::vec3(was.b, was.g, was.r)) << x << ", " << y;
+    }
+    EXPECT_NEAR(after[(16 * 32 + 16) * 4 + 3], 128, 1) << "the material's own values apply";
+
+    auto copy = std::make_shared<RenderTexture>(32, 32, 0);
+    ASSERT_TRUE(Renderer::Blit(source, *copy));
+    EXPECT_EQ(copy->ReadPixels(), before) << "a copy is pixel for pixel";
+    EXPECT_FALSE(Renderer::Blit(copy, *copy)) << "a picture cannot be drawn from itself";
+    copy->Destroy();
+    EXPECT_FALSE(Renderer::Blit(source, *copy));
+    EXPECT_EQ(source->ReadPixels(), before) << "the source is left as it was";
+}
+
 TEST_F(RendererTest, WhatWasDestroyedThisFrameIsNoLongerDrawn) {
     // A parent destroyed, its child box still in the scene until the frame ends.
     auto parent = GameObject::Create("Old Level");

@@ -3,6 +3,8 @@
 // level at every grid size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "GameTileScene.h"
@@ -149,6 +151,57 @@ TEST_F(GameTileRenderingTest, FiveTilesBakeTogetherAtTheEndOfTheirFrame) {
                       TexelOf((static_cast<float>(x) - 1.0f) / 3, (static_cast<float>(y) - 1.0f) / 3, 512));
             EXPECT_EQ(texel.a, pattern(x, y) != 0 ? 255.0f : 0.0f) << "cell " << x << ", " << y;
         }
+}
+
+// The plate reads its soft shade from the bake's red channel: the silhouette
+// (alpha) blurred once at bake time with the plate material's radius. Checked
+// against the same 13 bilinear taps worked out here from the alpha read back.
+TEST_F(GameTileRenderingTest, TheBakesRedChannelIsItsSilhouetteBlurredOnce) {
+    GameTileScene scene(4);
+    Sun();
+    const auto tiles = GeneratedLevel(scene, 4);
+    FrameLoop::RunFrame();
+    auto material = TopMaterial(*tiles[1]);
+    auto texture = std::dynamic_pointer_cast<RenderTexture>(material->GetTexture("_FakeAOTex"));
+    ASSERT_TRUE(texture);
+    const int size = texture->Width();
+    const auto pixels = texture->ReadPixels();
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(size * size * 4));
+    // Alpha at (u, v) as GL samples it: bilinear, clamped, v up from the bottom row.
+    const auto alpha = [&](float u, float v) {
+        const auto at = [&](int x, int y) {
+            x = std::clamp(x, 0, size - 1);
+            y = std::clamp(y, 0, size - 1);
+            return static_cast<float>(pixels[(static_cast<std::size_t>(size - 1 - y) * size + x) * 4 + 3]) /
+                   255.0f;
+        };
+        const float x = u * static_cast<float>(size) - 0.5f, y = v * static_cast<float>(size) - 0.5f;
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+        return glm::mix(glm::mix(at(x0, y0), at(x0 + 1, y0), fx),
+                        glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx), fy);
+    };
+    const glm::vec2 taps[12] = {{-0.326f, -0.406f}, {-0.840f, -0.074f}, {-0.696f, 0.457f},
+                                {-0.203f, 0.621f},  {0.962f, -0.195f},  {0.473f, -0.480f},
+                                {0.519f, 0.767f},   {0.185f, -0.893f},  {0.507f, 0.064f},
+                                {0.896f, 0.412f},   {-0.322f, -0.933f}, {-0.792f, -0.598f}};
+    const float radius = material->GetFloat("_AORadius");
+    ASSERT_GT(radius, 0.0f) << "the shipped plate names its radius";
+    float worst = 0.0f, darkest = 0.0f;
+    for (int y = 4; y < size; y += 8)
+        for (int x = 4; x < size; x += 8) {
+            const glm::vec2 uv((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
+                               (static_cast<float>(y) + 0.5f) / static_cast<float>(size));
+            float cover = alpha(uv.x, uv.y) * 0.5f;
+            for (const glm::vec2& tap : taps) cover += alpha(uv.x + tap.x * radius, uv.y + tap.y * radius);
+            cover /= 12.5f;
+            const float red =
+                static_cast<float>(pixels[(static_cast<std::size_t>(size - 1 - y) * size + x) * 4]) / 255.0f;
+            worst = std::max(worst, std::abs(red - cover));
+            darkest = std::max(darkest, cover);
+        }
+    EXPECT_GT(darkest, 0.5f) << "the tile's chains shade some of the plate";
+    EXPECT_LE(worst * 255.0f, 1.5f) << "the red channel is the blurred silhouette";
 }
 
 TEST_F(GameTileRenderingTest, TheBakesAlphaIsTheChainsSilhouetteAsTheirOwnShadersDrawIt) {
