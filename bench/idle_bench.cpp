@@ -12,48 +12,30 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
-#include "engine/assets/Assets.h"
-#include "engine/audio/AudioSystem.h"
+#include "BenchGame.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Button.h"
-#include "game/devtools/ShowcaseScene.h"
 #include "game/gameplay/GameManager.h"
-#include "game/scenes/InGameScene.h"
-#include "game/scenes/MainMenuScene.h"
 
 using namespace tessarin;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-std::filesystem::path g_prefs;
-
-void Frames(int count) {
-    for (int i = 0; i < count; ++i) FrameLoop::RunFrame();
-}
-
-bool Click(const char* name) {
-    auto object = FindGameObject(name);
-    if (!object || !object->ActiveInHierarchy()) return false;
-    object->GetComponent<Button>()->OnClick.Invoke();
-    return true;
-}
+using bench::Click;
+using bench::Frames;
+using bench::kStep;
 
 enum class Screen { Menu, Level, PausedLevel };  // in the order they are reached
 
@@ -62,22 +44,7 @@ bool Open(Screen screen, std::string& problem) {
     static bool open = false;
     static Screen shown = Screen::Menu;
     if (!open) {
-        FrameLoop::SetFixedStep(kStep);
-        g_prefs =
-            std::filesystem::temp_directory_path() / ("tessarin-idle-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(g_prefs);
-        Preferences::Open(g_prefs);
-        WindowOptions window;
-        window.width = 1280;
-        window.height = 720;
-        window.vsync = false;
-        Window::Open(window);
-        ShowcaseScene::LoadAssets();
-        AudioSystem::Initialize();
-        MainMenuScene::Register();
-        InGameScene::Register();
-        SceneManager::LoadSceneNow(MainMenuScene::Name);
-        Frames(240);  // the splash, then the menu's fades
+        bench::OpenGame("idle-bench", false, 240);  // the splash, then the menu's fades
         open = true;
     }
     FrameLoop::SetFixedStep(kStep);
@@ -87,10 +54,7 @@ bool Open(Screen screen, std::string& problem) {
             problem = "no Easy Button on the menu";
             return false;
         }
-        for (int i = 0; i < 600 && !(GameManager::HasInstance() &&
-                                     GameManager::CurrentGameState() == GameState::InProgress);
-             ++i)
-            FrameLoop::RunFrame();
+        bench::RunUntil(bench::InProgress, 600);
         Frames(120);  // the board fades in
         shown = Screen::Level;
     }
@@ -110,12 +74,7 @@ bool Open(Screen screen, std::string& problem) {
 }
 
 void Close() {
-    FrameLoop::Reset();
-    Assets::ClearEveryCache();
-    AudioSystem::Shutdown();
-    Window::Close();
-    Preferences::Close();
-    if (!g_prefs.empty()) std::filesystem::remove_all(g_prefs);
+    bench::CloseGame();
 }
 
 template <typename F>

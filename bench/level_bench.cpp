@@ -16,7 +16,6 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <unistd.h>
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
@@ -27,56 +26,31 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/assets/Assets.h"
-#include "engine/audio/AudioSystem.h"
+#include "BenchGame.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-#include "engine/ui/Button.h"
-#include "game/devtools/ShowcaseScene.h"
 #include "game/gameboard/GameBoardController.h"
 #include "game/gameboard/PlayerTile.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ProgressManager.h"
-#include "game/gameplay/UserPreferences.h"
-#include "game/scenes/InGameScene.h"
-#include "game/scenes/MainMenuScene.h"
-#include "game/scenes/WidgetNames.h"
 
 using namespace tessarin;
 
 namespace {
 
 constexpr double kFrameBudget = 1.0 / 60.0;
-constexpr float kStep = 1.0f / 60.0f;
 // Far from running out while the frames are measured.
 constexpr float kTimerKeptAt = 1.0e6f;
 
-std::filesystem::path g_prefs;
-
-void Frames(int count) {
-    for (int i = 0; i < count; ++i) FrameLoop::RunFrame();
-}
-
-bool RunUntil(bool (*ready)(), int limit) {
-    for (int i = 0; i < limit; ++i) {
-        if (ready()) return true;
-        FrameLoop::RunFrame();
-    }
-    return ready();
-}
-
-bool InProgress() {
-    return GameManager::HasInstance() && GameManager::CurrentGameState() == GameState::InProgress;
-}
+using bench::Frames;
+using bench::kStep;
 
 // The game as the executable opens it, then a level of the largest grid in play.
 bool OpenLevel(std::string& problem) {
@@ -86,62 +60,22 @@ bool OpenLevel(std::string& problem) {
         return open;
     }
     failed = true;
-    FrameLoop::SetFixedStep(kStep);
-    g_prefs = std::filesystem::temp_directory_path() / ("tessarin-level-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(g_prefs);
-    Preferences::Open(g_prefs);
-    UserPreferences::SetFlipRuleEnabled(true);
-    UserPreferences::SetRotateRuleEnabled(true);
-    UserPreferences::SetExtraHolesRuleEnabled(true);
-    WindowOptions window;
-    window.width = 1280;
-    window.height = 720;
-    window.vsync = false;
-    Window::Open(window);
-    ShowcaseScene::LoadAssets();
-    AudioSystem::Initialize();
-    MainMenuScene::Register();
-    InGameScene::Register();
-    SceneManager::LoadSceneNow(MainMenuScene::Name);
-    Frames(180);  // the splash
-    auto hardest = FindGameObject(widget::kHardestButton);
-    if (!hardest) {
-        problem = "no Hardest Button on the menu";
-        return false;
-    }
-    hardest->GetComponent<Button>()->OnClick.Invoke();
-    if (!RunUntil(InProgress, 600)) {
-        problem = "the first level did not start";
-        return false;
-    }
-    int level = 1;
-    while (level < 500 && (ProgressManager::SetCurrentLevel(level), ProgressManager::NodeCount() < 5))
-        ++level;
-    GameManager::Instance().InitializeGamePlay();
-    if (!RunUntil(InProgress, 600) || ProgressManager::NodeCount() != 5) {
-        problem = "no level of 5 x 5 tiles started";
-        return false;
-    }
-    Frames(120);  // rule tasks under way, shading baked, sparkles running
+    bench::OpenGame("level-bench", true);
+    if (!bench::StartFiveByFive(problem)) return false;
     open = true;
     failed = false;
     return true;
 }
 
 void CloseLevel() {
-    Window::SetDrawing(true);
-    FrameLoop::Reset();  // scenes go before the engine's own statics
-    Assets::ClearEveryCache();
-    AudioSystem::Shutdown();
-    Window::Close();
-    Preferences::Close();
-    if (!g_prefs.empty()) std::filesystem::remove_all(g_prefs);
+    bench::CloseGame();
 }
 
 // Wall-clock seconds of `step`, as the benchmark's manual time.
 template <typename F>
 double Timed(benchmark::State& state, F step) {
     double total = 0.0;
+    const double cpu = bench::ProcessCpuSeconds();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         step();
@@ -150,7 +84,9 @@ double Timed(benchmark::State& state, F step) {
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    return total / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["process_cpu_ms"] = (bench::ProcessCpuSeconds() - cpu) * 1e3 / iterations;
+    return total / iterations;
 }
 
 // A mouse held on the first player tile, moved in a circle around it: the

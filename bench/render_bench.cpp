@@ -1,19 +1,21 @@
-// Frame cost of the tile showcase at 1280 x 720 against a bare clear-and-swap
-// loop on the same window in the same run, and the draw calls per frame.
+// The renderer alone on the game's own scene at 1280 x 720: the shipped
+// "InGame" scene as game/scenes builds it, in a level of 5 x 5 tiles (Hardest,
+// every rule on), its picture drawn and presented with no frame of logic,
+// against a bare clear-and-swap of the same window in the same run; and the
+// draw calls and triangles of that picture.
 //   render_bench [--benchmark_min_time=2]   (SDL_VIDEODRIVER=offscreen for headless)
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
-#include <cstdio>
+#include <string>
 
-#include "engine/assets/Assets.h"
-#include "engine/core/FrameLoop.h"
+#include "BenchGame.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "engine/scene/Scene.h"
-#include "game/devtools/ShowcaseScene.h"
 
 using namespace tessarin;
 
@@ -21,69 +23,80 @@ namespace {
 
 double g_clearAndSwapSeconds = 0.0;
 
-void OpenWindow() {
-    WindowOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.vsync = false;  // measure the work, not the display's rate
-    Window::Open(options);
+bool OpenLevel(std::string& problem) {
+    static bool open = false, failed = false;
+    if (open || failed) {
+        if (failed) problem = "the level did not open";
+        return open;
+    }
+    failed = true;
+    bench::OpenGame("render-bench", true);
+    if (!bench::StartFiveByFive(problem)) return false;
+    open = true;
+    failed = false;
+    return true;
+}
+
+template <typename F>
+double Timed(benchmark::State& state, F step) {
+    double total = 0.0;
+    const double cpu = bench::ProcessCpuSeconds();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["process_cpu_ms"] = (bench::ProcessCpuSeconds() - cpu) * 1e3 / iterations;
+    return total / iterations;
 }
 
 // Clears the window and shows it: what any frame costs before drawing anything.
 void BM_ClearAndSwap(benchmark::State& state) {
-    FrameLoop::Reset();
-    OpenWindow();
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    std::string problem;
+    if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
+    g_clearAndSwapSeconds = Timed(state, [] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, Window::Width(), Window::Height());
+        glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Window::Present();
+        GraphicsDevice::Finish();
+    });
+}
+
+// Every camera of the level and its interface, drawn whether or not the
+// picture changed; the board stands, so the shadow map is the one drawn last.
+void BM_GameSceneFrame(benchmark::State& state) {
+    std::string problem;
+    if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
+    const double frame = Timed(state, [] {
         Renderer::RenderFrame();
         Window::Present();
         GraphicsDevice::Finish();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    g_clearAndSwapSeconds = total / static_cast<double>(state.iterations());
-    state.counters["draw_calls"] = Renderer::LastFrameStats().DrawCalls;
-}
-
-// A whole frame of the showcase: five game tiles and five player tiles with
-// gems, sparkles, shadows and the background pass.
-void BM_ShowcaseFrame(benchmark::State& state) {
-    FrameLoop::Reset();
-    FrameLoop::SetFixedStep(1.0f / 60.0f);
-    OpenWindow();
-    ShowcaseScene::LoadAssets();
-    ShowcaseScene::Register();
-    SceneManager::LoadSceneNow(ShowcaseScene::Name);
-    FrameLoop::RunFrame();
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        FrameLoop::RunFrame();
-        GraphicsDevice::Finish();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    const double frame = total / static_cast<double>(state.iterations());
+    });
     const RenderStats& stats = Renderer::LastFrameStats();
     state.counters["draw_calls"] = stats.DrawCalls;
     state.counters["shadow_draw_calls"] = stats.ShadowDrawCalls;
     state.counters["triangles"] = static_cast<double>(stats.Triangles);
     if (g_clearAndSwapSeconds > 0.0) state.counters["x_clear_and_swap"] = frame / g_clearAndSwapSeconds;
-    FrameLoop::Reset();
 }
 
-BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ClearAndSwap)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GameSceneFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Log::SetEcho(false);
+    Random::Seed(2026);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    FrameLoop::Reset();
-    Assets::ClearEveryCache();
-    Window::Close();
+    bench::CloseGame();
     return 0;
 }
