@@ -131,6 +131,27 @@ void BM_BarePeakResident(benchmark::State& state) {
     }
 }
 
+// The game from its start past the splash to the menu (2 s at a fixed 60 Hz step, then a few
+// menu frames), at 1280 x 720: the peak of a start, with the game scene loaded under the menu.
+void BM_GameMenuPeakResident(benchmark::State& state) {
+    const auto prefs =
+        std::filesystem::temp_directory_path() / ("tessarin-menu-rss-bench-" + std::to_string(::getpid()));
+    std::string problem;
+    for (auto _ : state) {
+        std::filesystem::remove_all(prefs);
+        const auto start = std::chrono::steady_clock::now();
+        const double megabytes =
+            PeakResidentMegabytes({TESSARIN_GAME, "--headless", "--size", "1280x720", "--fixed-step",
+                                   "0.0166667", "--frames", "140", "--prefs", prefs.string()},
+                                  problem);
+        if (megabytes < 0.0) return state.SkipWithError(problem.c_str());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.counters["peak_rss_mb"] = megabytes;
+    }
+    std::filesystem::remove_all(prefs);
+}
+
 // The game through the menu and three levels of the automatic player at 1280 x 720.
 void BM_GamePeakResident(benchmark::State& state) {
     const auto prefs =
@@ -152,6 +173,7 @@ void BM_GamePeakResident(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BarePeakResident)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameMenuPeakResident)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GamePeakResident)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareWindowStartup)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameStartup)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
