@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Keys.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GL.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
 
@@ -23,6 +24,8 @@ struct WindowState {
     // Frames drawn by the time of the last swap: equal now, the back buffer was shown already.
     std::uint64_t drawnAtSwap = 0;
     bool swapped = false;
+    // The fence after the last frame shown: the next present waits on it.
+    GLsync presented = nullptr;
 };
 
 WindowState& W() {
@@ -76,6 +79,8 @@ void Window::Close() {
     w.renderHook = 0;
     w.inputListener = 0;
     if (!platform::WindowOpen()) return;
+    if (w.presented) glDeleteSync(w.presented);
+    w.presented = nullptr;
     GraphicsDevice::ContextDestroyed();
     platform::CloseWindow();
     w.swapped = false;
@@ -158,6 +163,18 @@ void Window::Present() {
     platform::SwapBuffers();
     w.swapped = true;
     w.drawnAtSwap = Renderer::FramesDrawn();
+#ifndef __EMSCRIPTEN__
+    // At most one frame drawn ahead of the one being shown. Where the swap
+    // does not wait (a software rasterizer, an offscreen window) the loop
+    // would otherwise run dozens of frames ahead, each holding its binned
+    // scene in memory (hundreds of megabytes), and a read-back would wait
+    // seconds for them.
+    if (w.presented) {
+        glClientWaitSync(w.presented, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        glDeleteSync(w.presented);
+    }
+    w.presented = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 bool Window::BackBufferShown() {

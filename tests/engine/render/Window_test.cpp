@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
+#include "engine/render/GL.h"
 #include "engine/render/Window.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -55,6 +56,40 @@ TEST_F(WindowTest, ClosingTheWindowQuits) {
     FrameLoop::Run(100);
     EXPECT_TRUE(Application::IsQuitting());
     EXPECT_EQ(Time::FrameCount(), 1) << "the loop ends after the frame that saw the event";
+}
+
+}  // namespace
+}  // namespace tessarin
+
+namespace tessarin {
+namespace {
+
+// The loop never runs more than one frame ahead of the one shown: when a
+// present returns, everything drawn before the previous present is done,
+// even on a rasterizer whose swaps do not wait (llvmpipe offscreen), where
+// frames used to pile up by the dozen, each holding its scene in memory.
+TEST_F(WindowTest, APresentWaitsForTheFrameBeforeIt) {
+    Window::SetSize(1024, 1024);
+    const auto heavyFrame = [] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, Window::Width(), Window::Height());
+        for (int i = 0; i < 40; ++i) {
+            glClearColor(static_cast<float>(i % 2), 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+    };
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        heavyFrame();
+        GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        Window::Present();
+        heavyFrame();
+        Window::Present();
+        EXPECT_EQ(glClientWaitSync(drawn, 0, 0), static_cast<GLenum>(GL_ALREADY_SIGNALED))
+            << "the frame before the last one shown is finished";
+        glDeleteSync(drawn);
+    }
+    Window::SetSize(kSize, kSize);
 }
 
 }  // namespace
