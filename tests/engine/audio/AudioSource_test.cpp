@@ -192,7 +192,7 @@ TEST_P(BackgroundDecodeTest, ALongClipDecodesInTheBackgroundAndPlaysOnceReady) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Decode, BackgroundDecodeTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "OnAThread" : "InSlices"; });
+                         [](const auto& test) { return test.param ? "OnAThread" : "InSlices"; });
 
 class StereoAudioSourceTest : public AudioSourceTest {
 protected:

@@ -162,8 +162,8 @@ TEST_P(PatternProperties, HoldForManyPatterns) {
     EXPECT_EQ(withTails > 0, limits.n >= 4) << withTails << " patterns with trimmed tails";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachSize, PatternProperties, ::testing::ValuesIn(kLimits), [](const auto& info) {
-    return (::testing::Message() << "n" << info.param.n).GetString();
+INSTANTIATE_TEST_SUITE_P(EachSize, PatternProperties, ::testing::ValuesIn(kLimits), [](const auto& test) {
+    return (::testing::Message() << "n" << test.param.n).GetString();
 });
 
 }  // namespace

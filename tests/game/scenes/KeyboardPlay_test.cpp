@@ -371,8 +371,8 @@ TEST_P(KeyboardPlayPictures, TheSelectionAndAHintAreDrawnOnTheBoard) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, KeyboardPlayPictures,
                          ::testing::Values(glm::ivec2(1920, 1080), glm::ivec2(1080, 2340)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         [](const auto& test) {
+                             return std::to_string(test.param.x) + "x" + std::to_string(test.param.y);
                          });
 
 }  // namespace

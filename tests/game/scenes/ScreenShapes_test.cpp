@@ -225,9 +225,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
                                            Shape{1024, 768, 1.0f}, Shape{700, 1000, 1.0f},
                                            Shape{1080, 2340, 3.0f}, Shape{1170, 2532, 3.0f},
                                            Shape{1440, 3200, 3.5f}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const auto& test) {
+                             return std::to_string(test.param.width) + "x" +
+                                    std::to_string(test.param.height);
                          });
 
 }  // namespace
