@@ -196,11 +196,13 @@ void EventSystem::Process() {
     if (Input::GetKeyDown(Keys::Right)) Move(MoveDirection::Right);
     if (Input::GetKeyDown(Keys::Up)) Move(MoveDirection::Up);
     if (Input::GetKeyDown(Keys::Down)) Move(MoveDirection::Down);
-    if (Input::GetKeyDown(Keys::Return) || Input::GetKeyDown(Keys::KeypadEnter) || Input::GetKeyDown(Keys::Space)) {
+    if (Input::GetKeyDown(Keys::Return) || Input::GetKeyDown(Keys::KeypadEnter) ||
+        Input::GetKeyDown(Keys::Space)) {
         if (Selectable* selected = SelectedSelectable()) {
             BaseEventData data{&selected->Owner()};
             Send<ISubmitHandler>(&selected->Owner(), [&](ISubmitHandler& h) { h.OnSubmit(&data); });
-            for (const std::int32_t key : {Keys::Return, Keys::KeypadEnter, Keys::Space}) Input::UseKeyDown(key);
+            for (const std::int32_t key : {Keys::Return, Keys::KeypadEnter, Keys::Space})
+                Input::UseKeyDown(key);
         }
     }
 }

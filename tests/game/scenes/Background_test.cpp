@@ -64,9 +64,9 @@ TEST_P(BackgroundTest, TheBackgroundIsSeenAroundTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BackgroundTest, ::testing::Values(Size{960, 540}, Size{540, 1170}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const auto& test) {
+                             return std::to_string(test.param.width) + "x" +
+                                    std::to_string(test.param.height);
                          });
 
 }  // namespace

@@ -82,9 +82,9 @@ TEST_P(HowToPlayTest, ThePicturesOfTheThreeMovesAreOnTheCardApartAndLargeEnoughT
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HowToPlayTest,
                          ::testing::Values(Shape{1280, 720, 1.0f}, Shape{1080, 2340, 3.0f}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const auto& test) {
+                             return std::to_string(test.param.width) + "x" +
+                                    std::to_string(test.param.height);
                          });
 
 }  // namespace
