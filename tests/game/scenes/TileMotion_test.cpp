@@ -313,8 +313,11 @@ TEST_F(TileMotionTest, ARebuildMidMotionLeavesNothingMovingOrStray) {
     ClickAt(OnScreen(Area(*board.PlayerTiles()[0], "Rotate Top Right").Owner()));
     const auto plan = TilePlanner::Plan(board);
     ASSERT_FALSE(plan.empty());
+    // Any other tile will do: the taps it needs first, then the drop (a level can deal no tile that fits as
+    // it lies).
     for (const auto& move : plan) {
-        if (!move.taps.empty() || move.player == board.PlayerTiles()[0]) continue;
+        if (move.player == board.PlayerTiles()[0]) continue;
+        for (const auto& tap : move.taps) ClickAt(OnScreen(tap->Owner()));
         Drag(OnScreen(move.player->Owner()), OnScreen(move.game->Owner()));
         break;
     }
