@@ -1,6 +1,6 @@
 // What the browser test and the web figures share: reading the game's test hook from the page,
 // waiting on the game's own frames, and the exit codes the scripts that run them understand.
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -10,9 +10,11 @@ export const SKIP = 77;
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// A fresh folder for a run's screenshots and log: none left from an earlier run.
 export function outputDir(name) {
   const dir = path.resolve(process.env.WEB_TEST_OUT ?? path.join(ROOT, 'build', name));
   mkdirSync(dir, { recursive: true });
+  for (const file of readdirSync(dir)) if (/\.(png|txt)$/.test(file)) rmSync(path.join(dir, file));
   return dir;
 }
 
@@ -136,8 +138,8 @@ export class Game {
   }
 
   // Plays the level on screen to its end by touch: each tile that fits a free game tile as it lies
-  // is dragged onto it, else the tap the hook names is made. `firstDrag(tile)` may give a second
-  // finger's place for the first drag. Returns the drags and taps made.
+  // is dragged onto it, else the tap the hook names is made. `firstDrag(picture, tile)` may give a
+  // second finger's place for the first drag. Returns the drags and taps made.
   async playLevel({ firstDrag = () => null } = {}) {
     const start = await this.read();
     let drags = 0;
@@ -147,12 +149,12 @@ export class Game {
       if (level.state !== 'InProgress' || level.level !== start.level || level.tiles.length === 0) break;
       const ready = level.tiles.find((t) => t.onto);
       if (ready) {
-        await this.drag(ready, ready.onto, drags === 0 ? firstDrag(level) : null);
+        await this.drag(ready, ready.onto, drags === 0 ? firstDrag(level, ready) : null);
         ++drags;
         // A slow machine draws few frames a second: read on only once the game has drawn well past
         // the drop, or the next move goes by a picture from before it.
         const dropped = (await this.read()).frame;
-        await this.waitFor('the frames after the drop', (p) => p.frame >= dropped + 10);
+        await this.waitFor('the frames after the drop', (p) => p.frame >= dropped + 10 || p.state !== 'InProgress');
         continue;
       }
       const next = level.tiles.find((t) => t.tap);

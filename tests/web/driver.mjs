@@ -2,7 +2,7 @@
 // the phone's viewport, touches of two fingers where they were sent, console errors and exceptions
 // caught, a screenshot at the device's pixels, a reload.
 //   node tests/web/driver.mjs        exit status: 0 passed, 1 failed, 77 skipped (no Chromium)
-import { readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { Browser, ChromiumUnavailable, PHONE } from './cdp.mjs';
 import { ROOT, SKIP, outputDir } from './common.mjs';
@@ -51,7 +51,9 @@ try {
   const texts = page.problems().map((p) => p.text).join('\n');
   expect(/driver check: an error/.test(texts) && /driver check: thrown/.test(texts), `console error and exception: got ${texts}`);
 
-  const shot = await page.screenshot(path.join(outputDir('web-test'), 'driver-bare.png'));
+  const dir = path.join(outputDir('web-test'), 'driver');
+  mkdirSync(dir, { recursive: true });
+  const shot = await page.screenshot(path.join(dir, 'bare.png'));
   const png = readFileSync(shot);
   expect(png.toString('latin1', 1, 4) === 'PNG', 'the screenshot is a PNG');
   const size = [png.readUInt32BE(16), png.readUInt32BE(20)];

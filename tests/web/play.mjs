@@ -106,18 +106,26 @@ async function run(page) {
   await shot('4-turned-and-mirrored');
 
   step('every tile onto its game tile');
-  // One drag with a second finger resting on the board's empty top: a finger that is not the
-  // dragging one changes nothing.
-  const { drags, taps } = await game.playLevel({ firstDrag: (p) => ({ x: p.canvas.width / 2, y: p.canvas.height * 0.12 }) });
+  // One drag with a second finger resting on the board between the rows of tiles, on the row
+  // farthest from the dragged tile: a finger that is not the dragging one changes nothing.
+  const { drags, taps } = await game.playLevel({
+    firstDrag: (p, tile) => {
+      const far = p.tiles.reduce((a, b) => (Math.abs(b.y - tile.y) > Math.abs(a.y - tile.y) ? b : a));
+      return { x: (tile.x + tile.onto.x) / 2, y: far.y };
+    },
+  });
   assert(drags >= 5, `only ${drags} drags matched the level's five tiles`);
 
   step('the level-completed screen');
-  // A slow machine may be past the completed screen by now: its level counter names the next level.
-  await game.waitFor('the level-completed screen', () => game.seen.has('Win 2'), 30);
-  await shot('5-completed');
+  // A slow machine may be past the completed screen by now: the hook showed it (its level counter
+  // already names the next level), and the picture is of the level after.
+  const completed = await game.waitFor('the level-completed screen', (p) => p.state === 'Win' || game.seen.has('Win 2'), 30);
+  assert(completed.state !== 'Win' || completed.level === 2, `the completed screen counts the next level: ${completed.level}`);
+  await shot(completed.state === 'Win' ? '5-completed' : '5-after-completed');
   level = await game.waitFor('level 2', (p) => p.state === 'InProgress' && p.level === 2, 30);
-  assert(level.score > 0 && level.strikes === 0, `level 1 was completed, not failed: score ${level.score}, strikes ${level.strikes}`);
-  say(`played level 1 with ${drags} drags and ${taps + 2} taps`);
+  // Five tiles and their gems, nothing taken for a hint: no touch landed where it was not sent.
+  assert(level.score >= 5 && level.strikes === 0, `level 1 was completed, not failed: score ${level.score}, strikes ${level.strikes}`);
+  say(`played level 1 with ${drags} drags and ${taps + 2} taps for ${level.score} points`);
 
   step('a setting changed, then a reload');
   await press('Pause Button');
