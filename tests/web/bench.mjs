@@ -82,27 +82,36 @@ async function record(page, frames) {
   return { interval: stats(intervals), drawn: draws.slice(1).filter((d) => d > 0).length / intervals.length, draws: stats(draws.slice(1)) };
 }
 
-// Hardest with no turning or mirroring (no taps to make) reaches its first 5 x 5 level at level 7.
+// Hard with no turning or mirroring (no taps to make) reaches its first 5 x 5 level at level 10;
+// a level lost to the clock on a slow machine costs a strike and play goes on. Played in a small
+// window for speed; the level is then timed at the phone's viewport.
 async function toLargestLevel(page) {
   const game = new Game(page);
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 260, height: 560, deviceScaleFactor: 1, mobile: true });
   await game.waitFor('the menu', (p) => p.buttons['Easy Button'], 180);
   await game.press('Settings Button');
   await game.setToggle('Turn Toggle', false);
   await game.setToggle('Mirror Toggle', false);
   await game.setToggle('Extra Holes Toggle', false);
   await game.press('Settings Done');
-  await game.press('Hardest Button');
+  await game.press('Hard Button');
   for (;;) {
-    const level = await game.waitFor('a level', (p) => p.state === 'InProgress' && p.tiles.length === 5, 60);
+    const level = await game.waitFor('a level', (p) => (p.state === 'InProgress' && p.tiles.length === 5) || p.buttons['New Game Button'], 60);
+    if (level.buttons['New Game Button']) throw new Error(`the game was over at level ${level.level} on the way to a 5 x 5 level`);
     const size = level.tiles[0].size;
-    log(`level ${level.level}: ${size} x ${size}`);
+    log(`level ${level.level}: ${size} x ${size}, ${level.strikes} strikes`);
     if (size === 5) break;
-    if (level.strikes > 0) throw new Error(`level ${level.level - 1} of Hardest failed on the way to a 5 x 5 level`);
     await sleep(900); // the board's fade-in
     await game.frames(4);
     await game.playLevel();
-    await game.waitFor('the next level', (p) => p.state === 'InProgress' && p.level === level.level + 1, 60);
+    await game.waitFor(
+      'the next level',
+      (p) => p.buttons['New Game Button'] || (p.state === 'InProgress' && (p.level !== level.level || p.strikes !== level.strikes)),
+      90,
+    );
   }
+  await page.send('Emulation.setDeviceMetricsOverride', { ...PHONE, screenWidth: PHONE.width, screenHeight: PHONE.height });
+  await game.waitFor('the canvas at the phone size', (p) => p.canvas.width === PHONE.width * PHONE.deviceScaleFactor && p.screen?.width === p.canvas.width);
   await sleep(900);
   await game.frames(10);
   return game;
