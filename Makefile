@@ -9,11 +9,12 @@
 # make format: clang-format over every C++ file (scripts/check-format only reports).
 # make web: the game for the browser with Emscripten, a static folder in build/web.
 # make serve-web: serves build/web (make web) on 127.0.0.1 at a free port (PORT=N to choose) and prints the address.
+# make web-test: make web, then the browser test in headless Chromium (scripts/web-test); make bench-web: its figures.
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 PREFIX ?= /usr/local
 
-.PHONY: play test configure-release build-game build-release build-asan bench fuzz soak install uninstall package lint format web serve-web deps clean
+.PHONY: play test configure-release build-game build-release build-asan bench fuzz soak install uninstall package lint format web serve-web web-test bench-web deps clean
 
 deps:
 	@bash scripts/install-deps
@@ -68,6 +69,12 @@ web: deps
 
 serve-web:
 	@node scripts/serve-web.mjs build/web
+
+web-test: web
+	@bash scripts/web-test
+
+bench-web: web
+	@bash scripts/web-bench
 
 clean:
 	rm -rf build
