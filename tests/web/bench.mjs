@@ -82,9 +82,10 @@ async function record(page, frames) {
   return { interval: stats(intervals), drawn: draws.slice(1).filter((d) => d > 0).length / intervals.length, draws: stats(draws.slice(1)) };
 }
 
-// Hard with no turning or mirroring (no taps to make) reaches its first 5 x 5 level at level 10;
-// a level lost to the clock on a slow machine costs a strike and play goes on. Played in a small
-// window for speed; the level is then timed at the phone's viewport.
+// Hardest with no turning or mirroring (no taps to make) reaches its first 5 x 5 level at level 7.
+// The page runs on a fixed time step, so a slow machine's clock fails no level; a level lost all the
+// same costs a strike and play goes on. Played in a small window for speed; the level is then timed
+// at the phone's viewport.
 async function toLargestLevel(page) {
   const game = new Game(page);
   await page.send('Emulation.setDeviceMetricsOverride', { width: 260, height: 560, deviceScaleFactor: 1, mobile: true });
@@ -94,7 +95,7 @@ async function toLargestLevel(page) {
   await game.setToggle('Mirror Toggle', false);
   await game.setToggle('Extra Holes Toggle', false);
   await game.press('Settings Done');
-  await game.press('Hard Button');
+  await game.press('Hardest Button');
   for (;;) {
     const level = await game.waitFor('a level', (p) => (p.state === 'InProgress' && p.tiles.length === 5) || p.buttons['New Game Button'], 60);
     if (level.buttons['New Game Button']) throw new Error(`the game was over at level ${level.level} on the way to a 5 x 5 level`);
@@ -163,7 +164,7 @@ try {
   await page.waitFor('the bare page', () => page.evaluate('window.__bench.ready'), (v) => v !== null, { seconds: 60 });
   results.bareFrame = await record(page, FRAMES);
   await closePage(browser, page);
-  page = await openPage(browser, `${base}index.html?test-hook&seed=7`);
+  page = await openPage(browser, `${base}index.html?test-hook&seed=7&fixed-step=0.016`);
   const game = await toLargestLevel(page);
   const before = (await game.read()).frame;
   results.levelFrame = await record(page, FRAMES);
