@@ -96,6 +96,7 @@ void BM_GameStartup(benchmark::State& state) {
 // Peak resident memory of a whole run, read from the kernel once the process ends.
 double PeakResidentMegabytes(const std::vector<std::string>& command, std::string& problem) {
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;

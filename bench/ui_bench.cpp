@@ -38,9 +38,10 @@ void BuildScreen() {
     auto canvas = root->AddComponent<Canvas>();
     root->AddComponent<CanvasScaler>();
     for (int i = 0; i < 24; ++i) {
+        const int column = i % 12, row = i / 12;
         auto rect =
             Place("Button", *canvas,
-                  {40.0f + 150.0f * static_cast<float>(i % 12), 100.0f + 90.0f * static_cast<float>(i / 12)},
+                  {40.0f + 150.0f * static_cast<float>(column), 100.0f + 90.0f * static_cast<float>(row)},
                   {140, 70});
         rect->Owner().AddComponent<UIImage>()->CornerRadius = 12;
         rect->Owner().AddComponent<Button>();

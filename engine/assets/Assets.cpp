@@ -42,7 +42,7 @@ std::filesystem::path DefaultRoot() {
     static const std::filesystem::path root = [] {
         std::error_code error;
         const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-        const std::filesystem::path installed =
+        std::filesystem::path installed =
             error ? std::filesystem::path(TESSARIN_DEFAULT_ASSETS)
                   : (executable.parent_path() / TESSARIN_INSTALLED_ASSETS).lexically_normal();
         if (std::filesystem::is_directory(installed, error)) return installed;

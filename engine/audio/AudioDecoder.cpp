@@ -99,7 +99,7 @@ DecodedAudio AudioDecoder::DecodeWav(const std::string& name, const std::vector<
     if (frequency < kMinFrequency || frequency > kMaxFrequency)
         Fail(name, "implausible sample rate " + std::to_string(frequency));
 
-    const std::size_t frameBytes = static_cast<std::size_t>(bits / 8 * channels);
+    const std::size_t frameBytes = static_cast<std::size_t>(bits / 8) * static_cast<std::size_t>(channels);
     const std::size_t frames = dataSize / frameBytes;
     if (frames == 0) Fail(name, "the WAV file holds no samples");
     if (static_cast<std::int64_t>(frames) > MaxFrames(frequency))

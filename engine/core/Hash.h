@@ -17,7 +17,7 @@ public:
     // Plain values whose bytes are all meaningful (no padding): numbers, pointers, glm types.
     template <typename T>
     Fingerprint& Add(const T& value) {
-        Bytes(&value, sizeof value);
+        Bytes(&value, sizeof value);  // NOLINT(bugprone-sizeof-expression): a pointer's own bytes are meant
         return *this;
     }
     Fingerprint& Add(const std::string& text) {

@@ -309,7 +309,7 @@ Preferences::Values Preferences::ParseEntries(const std::string& text, std::vect
             continue;
         }
         const auto first = entry.begin();
-        const std::string type = first.key();
+        const std::string& type = first.key();
         const nlohmann::json& value = first.value();
         if (type == "int" && value.is_number_integer()) {
             // Beyond 64 bits the parser keeps an unsigned or a double; either way out of range.

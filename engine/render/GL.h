@@ -15,3 +15,13 @@
 #else
 #include <epoxy/gl.h>
 #endif
+
+#include <cstddef>
+
+namespace tessarin {
+// GL takes offsets into the bound buffer as pointers.
+inline const void* BufferOffset(std::size_t bytes) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return reinterpret_cast<const void*>(bytes);
+}
+}  // namespace tessarin

@@ -345,7 +345,7 @@ void Mesh::Upload() {
     for (GLuint location = 0; location < 5; ++location) {
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, sizes[location], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset * sizeof(float)));
+                              BufferOffset(offset * sizeof(float)));
         offset += static_cast<std::size_t>(sizes[location]);
     }
     glBindVertexArray(0);

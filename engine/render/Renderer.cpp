@@ -271,7 +271,7 @@ void DrawMesh(Mesh& mesh, int subMesh, const glm::mat4& model, Material& materia
     ApplyMaterialUniforms(shader, material);
     BindTextures(shader, material);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(mesh.SubMeshOffset(subMesh) * sizeof(std::uint32_t)));
+                   BufferOffset(mesh.SubMeshOffset(subMesh) * sizeof(std::uint32_t)));
     CountDraw(count, false);
 }
 
@@ -435,7 +435,7 @@ void RenderShadowMap() {
             const std::size_t count = mesh->SubMeshIndexCount(sub);
             if (count == 0) continue;
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(mesh->SubMeshOffset(sub) * sizeof(std::uint32_t)));
+                           BufferOffset(mesh->SubMeshOffset(sub) * sizeof(std::uint32_t)));
             CountDraw(count, true);
         }
     }
@@ -467,15 +467,13 @@ void EnsureParticleBuffers() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-                          reinterpret_cast<const void*>(2 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), BufferOffset(2 * sizeof(float)));
     glBindBuffer(GL_ARRAY_BUFFER, b.instances);
     glEnableVertexAttribArray(5);
     glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
     glVertexAttribDivisor(5, 1);
     glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), BufferOffset(4 * sizeof(float)));
     glVertexAttribDivisor(6, 1);
     glBindVertexArray(0);
 }

@@ -41,8 +41,7 @@ void CreateObjects(GpuState& g) {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
-                              reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(UIVertex), BufferOffset(offset));
     };
     attribute(0, 2, offsetof(UIVertex, position));
     attribute(1, 2, offsetof(UIVertex, uv));

@@ -16,6 +16,7 @@ namespace tessarin {
 void ShuffleTilesAtStart::StartExecution() {
     auto& playerTiles = GameManager::GameBoard().PlayerTiles();
     std::vector<glm::vec3> positions;
+    positions.reserve(playerTiles.size());
     for (auto& tile : playerTiles) positions.push_back(tile->GetTransform().Position());
 
     std::vector<Key128> keys(positions.size());
@@ -25,6 +26,7 @@ void ShuffleTilesAtStart::StartExecution() {
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
     std::vector<glm::vec3> shuffled;
+    shuffled.reserve(order.size());
     for (std::size_t index : order) shuffled.push_back(positions[index]);
 
     if (shuffled == positions && shuffled.size() >= 5) {

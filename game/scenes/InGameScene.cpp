@@ -155,6 +155,7 @@ std::shared_ptr<Mesh> RoundedRectangle(const std::string& name, glm::vec2 half, 
             vertices.emplace_back(at.x, 0.0f, at.y);
         }
     std::vector<glm::vec2> uv;
+    uv.reserve(vertices.size());
     for (const glm::vec3& v : vertices) uv.emplace_back(v.x / (2 * half.x) + 0.5f, v.z / (2 * half.y) + 0.5f);
     std::vector<std::uint32_t> triangles;
     const auto rim = static_cast<std::uint32_t>(vertices.size() - 1);

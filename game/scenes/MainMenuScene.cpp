@@ -84,8 +84,9 @@ void MiniTile(Component& picture, const std::string& name, glm::vec2 centre, flo
     Place(*tile, {0.5f, 0.5f}, centre, {size, size});
     const float pad = size * 0.09f, gap = size * 0.05f, cell = (size - 2.0f * pad - gap) * 0.5f;
     for (int i = 0; i < 4; ++i) {
-        const float x = -size * 0.5f + pad + cell * 0.5f + static_cast<float>(i % 2) * (cell + gap);
-        const float y = size * 0.5f - pad - cell * 0.5f - static_cast<float>(i / 2) * (cell + gap);
+        const int column = i % 2, row = i / 2;
+        const float x = -size * 0.5f + pad + cell * 0.5f + static_cast<float>(column) * (cell + gap);
+        const float y = size * 0.5f - pad - cell * 0.5f - static_cast<float>(row) * (cell + gap);
         Color color = game ? Color(0.85f, 0.77f, 0.60f, 1.0f) : kPlayerFace;
         if (cells[i]) color = game ? kGem : kOpenCell;
         auto square = Panel(name + " Cell " + std::to_string(i), *tile, color, cell * 0.18f);

@@ -259,7 +259,9 @@ void KeepScreenOn(bool on) {
         SDL_EnableScreenSaver();
 }
 
-void RunMainLoop(std::function<bool()> frame, std::function<void()> finished) {
+// By value, as the interface takes them: the browser's backend keeps them past the call.
+void RunMainLoop(std::function<bool()> frame,       // NOLINT(performance-unnecessary-value-param)
+                 std::function<void()> finished) {  // NOLINT(performance-unnecessary-value-param)
     while (frame()) {
     }
     if (finished) finished();
@@ -269,7 +271,7 @@ std::optional<std::filesystem::path> PreferencesDirectory() {
     return std::nullopt;
 }
 
-void WhenStorageReady(std::function<void()> ready) {
+void WhenStorageReady(std::function<void()> ready) {  // NOLINT(performance-unnecessary-value-param)
     ready();
 }
 

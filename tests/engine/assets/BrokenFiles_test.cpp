@@ -117,7 +117,7 @@ struct Case {
     std::vector<std::string> mentions;          // besides the file's name
 };
 
-std::function<void(const fs::path&)> Bytes(std::function<std::string()> bytes) {
+std::function<void(const fs::path&)> Bytes(const std::function<std::string()>& bytes) {
     return [bytes](const fs::path& file) { std::ofstream(file, std::ios::binary) << bytes(); };
 }
 void LinkToDevZero(const fs::path& file) {

@@ -31,9 +31,10 @@ int PinDriver(dl_phdr_info* info, std::size_t, void*) {
 
 class GLESTest : public RenderTest {
 protected:
+    // RenderTest's own window is what this fixture must not open: it skips to EngineTest's.
     void SetUp() override {
-        EngineTest::SetUp();
-        Window::Close();  // a desktop context from an earlier test stays out of the way
+        EngineTest::SetUp();  // NOLINT(bugprone-parent-virtual-call)
+        Window::Close();      // a desktop context from an earlier test stays out of the way
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -59,7 +60,7 @@ protected:
         if (window) SDL_DestroyWindow(window);
         SDL_GL_ResetAttributes();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        EngineTest::TearDown();
+        EngineTest::TearDown();  // NOLINT(bugprone-parent-virtual-call)
     }
 
     SDL_Window* window = nullptr;

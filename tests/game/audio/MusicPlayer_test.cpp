@@ -50,7 +50,7 @@ TEST_F(MusicPlayerTest, ARecreatedPlayerContinuesWhereTheLastFadeInLeftTheTrack)
     first->PlayMusic();
     Play(90);  // 1.5 s; the fade-in ends after 0.5 s
     const std::int32_t stored = ProgressManager::MusicTimer();
-    EXPECT_NEAR(stored, kRate / 2, 2 * kFramesPerStep) << "stored until the fade-in ended";
+    EXPECT_NEAR(stored, kRate / 2.0, 2 * kFramesPerStep) << "stored until the fade-in ended";
     EXPECT_TRUE(SourceOf(first)->IsPlaying());
     DestroyImmediate(first->Owner());
 

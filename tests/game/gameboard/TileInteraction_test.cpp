@@ -218,7 +218,7 @@ TEST_F(InteractionTest, CornersTurnEdgesMirrorAndMatchedTilesIgnoreTaps) {
 TEST_F(InteractionTest, LeavingTheWindowCancellingATouchAndTwoFingersNeverStrandATile) {
     RulesOff();
     StartLevel();
-    auto inSlotOrMatched = [this](PlayerTile& tile, glm::vec3 slot) {
+    auto inSlotOrMatched = [](PlayerTile& tile, glm::vec3 slot) {
         return Near(tile.GetTransform().Position(), slot) || tile.IsMatched;
     };
     PlayerTile& a = *board->PlayerTiles()[0];

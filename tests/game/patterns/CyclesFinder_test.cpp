@@ -62,6 +62,7 @@ std::string SizeName(glm::ivec2 size) {
 
 std::vector<Found> Summary(const std::vector<CyclesData>& cycles) {
     std::vector<Found> found;
+    found.reserve(cycles.size());
     for (const CyclesData& cycle : cycles)
         found.emplace_back(SizeName(cycle.Size), cycle.Position.x, cycle.Position.y, cycle.Value);
     return found;

@@ -58,7 +58,7 @@ TEST(Matrix, MovedFromMatrixIsEmpty) {
     Matrix source(2, 3);
     const Matrix target = std::move(source);
     EXPECT_EQ(target.Count(), 6);
-    EXPECT_EQ(source.Width(), 0);
+    EXPECT_EQ(source.Width(), 0);  // NOLINT(bugprone-use-after-move): the moved-from state is the point
     EXPECT_EQ(source.Height(), 0);
     EXPECT_EQ(source.Count(), 0);
 }
