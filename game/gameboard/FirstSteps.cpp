@@ -99,21 +99,6 @@ void FirstSteps::Watch() {
     }
 }
 
-bool FirstSteps::BoardChanged() {
-    auto& board = GameManager::GameBoard();
-    std::vector<std::pair<const void*, bool>> tiles;
-    std::vector<Matrix> patterns;
-    for (const auto& tile : board.PlayerTiles()) {
-        tiles.emplace_back(tile.Get(), tile && tile->IsMatched);
-        if (tile) patterns.push_back(tile->NodeMatrix());
-    }
-    for (const auto& tile : board.GameTiles()) tiles.emplace_back(tile.Get(), tile && tile->IsMatched);
-    if (tiles == _seenTiles && patterns == _seenPatterns) return false;
-    _seenTiles = std::move(tiles);
-    _seenPatterns = std::move(patterns);
-    return true;
-}
-
 std::optional<FirstSteps::Pointer> FirstSteps::Choose() {
     auto& board = GameManager::GameBoard();
     const auto camera = Camera::Main();
@@ -206,7 +191,7 @@ void FirstSteps::Update() {
     }
     const bool stale = _current && (!_current->tile || (_current->step == Step::Drag && !_current->game) ||
                                     (_current->step != Step::Drag && !_current->tap));
-    if (BoardChanged() || _dirty || stale) {
+    if (_board.Changed() || _dirty || stale) {
         const auto before = _current ? std::optional<Step>(_current->step) : std::nullopt;
         _current = Choose();
         _dirty = false;

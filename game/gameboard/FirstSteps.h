@@ -12,6 +12,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "game/gameboard/BoardChangeWatch.h"
 #include "game/patterns/Matrix.h"
 
 namespace tessarin {
@@ -58,7 +59,6 @@ protected:
 
 private:
     void Watch();
-    bool BoardChanged();
     std::optional<Pointer> Choose();
     void HideAll();
     void PlaceBubble(glm::vec2 screen, glm::vec2 away);
@@ -70,8 +70,7 @@ private:
     bool _dirty = true;
     float _shownFor = 0.0f;
     std::vector<const void*> _watched;  // the tiles whose events are listened to
-    std::vector<std::pair<const void*, bool>> _seenTiles;
-    std::vector<Matrix> _seenPatterns;
+    BoardChangeWatch _board;
     std::string _lastCaption;
     Ref<GameObject> _tileRing;
     Ref<GameObject> _gameRing;

@@ -42,24 +42,9 @@ void TileHint::Start() {
     if (_button) _button->OnClick.Add([this] { Show(); });
 }
 
-bool TileHint::BoardChanged() {
-    auto& board = GameManager::GameBoard();
-    std::vector<std::pair<const void*, bool>> tiles;
-    std::vector<Matrix> patterns;
-    for (const auto& tile : board.PlayerTiles()) {
-        tiles.emplace_back(tile.Get(), tile && tile->IsMatched);
-        if (tile) patterns.push_back(tile->NodeMatrix());
-    }
-    for (const auto& tile : board.GameTiles()) tiles.emplace_back(tile.Get(), tile && tile->IsMatched);
-    if (tiles == _seenTiles && patterns == _seenPatterns) return false;
-    _seenTiles = std::move(tiles);
-    _seenPatterns = std::move(patterns);
-    return true;
-}
-
 std::optional<TileHint::Hint> TileHint::Next() {
     if (!GameManager::HasInstance()) return std::nullopt;
-    if (BoardChanged()) {
+    if (_board.Changed()) {
         auto& board = GameManager::GameBoard();
         _plan = TilePlanner::Plan(board);
         if (_plan.empty()) {

@@ -11,6 +11,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "game/gameboard/BoardChangeWatch.h"
 #include "game/gameboard/TilePlanner.h"
 #include "game/patterns/Matrix.h"
 
@@ -57,8 +58,6 @@ protected:
     void LateUpdate() override;
 
 private:
-    bool BoardChanged();
-
     std::optional<Hint> _current;
     Matrix _currentPattern;  // the hinted tile's pattern when shown: a tap ends the hint
     bool _withTap = false;
@@ -68,8 +67,7 @@ private:
     float _shownFor = 0.0f;
     std::vector<Ref<PlayerTile>> _paid;
     // What the plan was made from, so it is made again only when the board changes.
-    std::vector<std::pair<const void*, bool>> _seenTiles;
-    std::vector<Matrix> _seenPatterns;
+    BoardChangeWatch _board;
     std::vector<TilePlanner::Move> _plan;
     std::string _lastLabel;
     Ref<GameObject> _tileRing;
