@@ -119,16 +119,22 @@ TEST_F(TestHookTest, ListsEachTilesHolesAndTheCornersAndEdgesThatTurnAndMirrorIt
             << c.area;
     }
 
-    // Turned until it fits no free game tile as it lies, the tile lists its first tap instead of a
+    // Turned until it fits no free game tile as it lies, a tile lists its first tap instead of a
     // game tile to go onto, and that tap, made where the hook says, leaves one tap fewer in all.
-    const auto needsTaps = [&] {
+    // Any tile will do: one that fits however it is turned (a symmetric pattern) cannot show it.
+    const auto needsTaps = [&](const PlayerTile& candidate) {
         for (const auto& move : TilePlanner::Plan(board))
-            if (move.player.Get() == &tile) return !move.taps.empty();
+            if (move.player.Get() == &candidate) return !move.taps.empty();
         return false;
     };
-    for (int turn = 0; turn < 3 && !needsTaps(); ++turn)
-        tile.Rotate(Tile::RotationDirection::Clockwise, false);
-    if (!needsTaps()) GTEST_SKIP() << "this board's first tile fits a game tile however it is turned";
+    std::size_t k = 0;
+    for (; k < board.PlayerTiles().size(); ++k) {
+        auto& candidate = *board.PlayerTiles()[k];
+        for (int turn = 0; turn < 3 && !needsTaps(candidate); ++turn)
+            candidate.Rotate(Tile::RotationDirection::Clockwise, false);
+        if (needsTaps(candidate)) break;
+    }
+    ASSERT_LT(k, board.PlayerTiles().size()) << "no tile of this board needs a tap however it is turned";
     const auto totalTaps = [](const std::string& p) {
         std::size_t total = 0;
         for (std::size_t i = 0; i < 5; ++i)
@@ -136,11 +142,11 @@ TEST_F(TestHookTest, ListsEachTilesHolesAndTheCornersAndEdgesThatTurnAndMirrorIt
         return total;
     };
     picture = TestHook::Describe();
-    const auto taps = LinesOf(picture, "tap", 0);
+    const auto taps = LinesOf(picture, "tap", k);
     ASSERT_EQ(taps.size(), 1u) << picture;
-    EXPECT_EQ(LinesOf(picture, "tile", 0).front().find("onto"), std::string::npos) << picture;
+    EXPECT_EQ(LinesOf(picture, "tile", k).front().find("onto"), std::string::npos) << picture;
     const std::string where = taps.front().substr(taps.front().find(' ') + 1);
-    const auto areas = LinesOf(picture, "area", 0);
+    const auto areas = LinesOf(picture, "area", k);
     EXPECT_NE(std::find(areas.begin(), areas.end(), where), areas.end())
         << "the tap is one of the tile's areas\n"
         << picture;
