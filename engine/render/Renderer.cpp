@@ -62,6 +62,19 @@ struct RenderState {
     bool valid = false;
 };
 
+// The cameras' picture of the window, multisampled; resolved into the window
+// before the interface draws over it.
+struct SceneTarget {
+    std::uint64_t generation = 0;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+    bool bound = false;  // drawn into this frame, to be resolved
+    // What the context offers, read once per context; unavailable once a target would not complete.
+    std::uint64_t contextGeneration = 0;
+    int windowSamples = 0, most = 0;
+    bool unavailable = false;
+};
+
 struct ParticleBuffers {
     std::uint64_t generation = 0;
     GLuint vao = 0, quad = 0, instances = 0;
@@ -79,6 +92,7 @@ struct State {
     ShadowMap shadow;
     RenderState gl;
     ParticleBuffers particleBuffers;
+    SceneTarget scene;
     std::uint64_t passSerial = 0;
     std::unordered_map<const Shader*, std::uint64_t> shaderPass;
     std::shared_ptr<Shader> shadowCaster;
@@ -88,6 +102,7 @@ struct State {
     std::uint64_t lastSignature = 0;
     bool invalid = true;
     bool windowCovered = false;  // an opaque interface hides every window camera this frame
+    bool inFrame = false;        // drawing a whole frame; a camera drawn alone resolves its own picture
     std::uint64_t framesDrawn = 0, framesSkipped = 0;
 };
 
@@ -524,6 +539,81 @@ void DrawParticles(ParticleSystem& system, const Pass& pass) {
 
 // ---- cameras ----
 
+void ReleaseSceneTarget(SceneTarget& t) {
+    if (GraphicsDevice::IsCurrent(t.generation)) {
+        glDeleteFramebuffers(1, &t.framebuffer);
+        glDeleteRenderbuffers(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    t.generation = 0;
+    t.framebuffer = t.color = t.depth = 0;
+    t.width = t.height = t.samples = 0;
+    t.bound = false;
+}
+
+// The framebuffer window cameras draw into: the multisampled target when
+// samples are asked for (made on first use, again after a resize), else the window's.
+GLuint WindowCameraFramebuffer() {
+    SceneTarget& t = S().scene;
+    if (!GraphicsDevice::IsCurrent(t.contextGeneration)) {
+        // A window multisampled by its platform (a browser's canvas) needs no target of ours.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint windowSamples = 0, most = 0;
+        glGetIntegerv(GL_SAMPLES, &windowSamples);
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        t.contextGeneration = GraphicsDevice::Generation();
+        t.windowSamples = windowSamples;
+        t.most = most;
+        t.unavailable = false;
+    }
+    const int samples = t.windowSamples > 1 || t.unavailable ? 0 : std::min(Window::Samples(), t.most);
+    if (samples <= 1) {
+        if (t.framebuffer) ReleaseSceneTarget(t);
+        return 0;
+    }
+    const int width = Window::Width(), height = Window::Height();
+    if (!GraphicsDevice::IsCurrent(t.generation) || t.width != width || t.height != height ||
+        t.samples != samples) {
+        ReleaseSceneTarget(t);
+        t.generation = GraphicsDevice::Generation();
+        t.width = width;
+        t.height = height;
+        t.samples = samples;
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &t.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("no " + std::to_string(samples) +
+                         "x multisampled target for the window's cameras; drawing without multisampling");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            ReleaseSceneTarget(t);
+            t.unavailable = true;
+            return 0;
+        }
+    }
+    t.bound = true;
+    return t.framebuffer;
+}
+
+// The cameras' multisampled picture into the window, before the interface.
+void ResolveSceneTarget() {
+    SceneTarget& t = S().scene;
+    if (!t.bound) return;
+    t.bound = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 bool BindCameraTarget(Camera& camera) {
     if (camera.TargetTexture) {
         if (camera.TargetTexture->IsDestroyed() || !camera.TargetTexture->BindTarget()) return false;
@@ -531,7 +621,7 @@ bool BindCameraTarget(Camera& camera) {
         return true;
     }
     if (!Window::IsOpen()) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, WindowCameraFramebuffer());
     glViewport(0, 0, Window::Width(), Window::Height());
     return true;
 }
@@ -778,6 +868,7 @@ std::optional<std::uint64_t> SceneSignature(std::uint64_t overlays) {
 void DrawFrame(const RenderOverlay::Summary& overlays) {
     State& s = S();
     s.stats = RenderStats{};
+    s.inFrame = true;
     std::vector<Camera*> order = s.cameras;
     // Cameras into the window draw nothing a covering interface would not hide.
     if (s.windowCovered) std::erase_if(order, [](const Camera* c) { return DrawsToWindow(*c); });
@@ -802,6 +893,8 @@ void DrawFrame(const RenderOverlay::Summary& overlays) {
             Log::Exception(failure, "rendering camera '" + camera->Owner().Name() + "'");
         }
     }
+    s.inFrame = false;
+    ResolveSceneTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (Window::IsOpen()) RenderOverlay::DrawAll();
     s.last = s.stats;
@@ -871,6 +964,7 @@ const RenderStats& Renderer::LastFrameStats() {
 void Renderer::RenderCamera(Camera& camera) {
     try {
         RenderCameraNow(camera);
+        if (!S().inFrame) ResolveSceneTarget();
     } catch (...) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         S().gl.valid = false;

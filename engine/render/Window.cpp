@@ -1,5 +1,6 @@
 #include "engine/render/Window.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Application.h"
@@ -21,6 +22,7 @@ struct WindowState {
     std::map<std::uint64_t, Window::EventListener> listeners;
     std::uint64_t nextListener = 0;
     bool drawing = true;
+    int samples = 0;
     // Frames drawn by the time of the last swap: equal now, the back buffer was shown already.
     std::uint64_t drawnAtSwap = 0;
     bool swapped = false;
@@ -59,6 +61,7 @@ glm::ivec2 Window::DefaultSize() {
 }
 
 void Window::Open(const WindowOptions& options) {
+    W().samples = std::max(0, options.samples);
     if (platform::WindowOpen()) {
         if (options.width > 0 && options.height > 0) SetSize(options.width, options.height);
         JoinFrameLoop();
@@ -88,6 +91,9 @@ void Window::Close() {
 
 bool Window::IsOpen() {
     return platform::WindowOpen();
+}
+int Window::Samples() {
+    return W().samples;
 }
 
 int Window::Width() {

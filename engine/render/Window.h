@@ -22,7 +22,11 @@ struct WindowOptions {
     std::string icon;  // resource path of a PNG for the window's icon; empty: the desktop's default
     bool fullscreen = false;
     bool vsync = true;
-    int samples = 4;  // multisampling of the window's picture; 0 for none
+    // Multisampling of the cameras' 3D picture; 0 for none. The window itself
+    // is single-sampled: screens of interface alone (splash, menu) never pay
+    // for samples, and the multisampled target is made when a camera first
+    // draws into the window.
+    int samples = 4;
     // Refuse to run unseen: SDL falls back to a driver without a screen when
     // there is no display, unless SDL_VIDEODRIVER asked for one on purpose.
     bool requireDisplay = false;
@@ -42,6 +46,9 @@ public:
     static int Height();
     // 1280 x 720, or the largest 16:9 size that fits the display's usable area.
     static glm::ivec2 DefaultSize();
+
+    // The multisampling asked for the cameras' picture (WindowOptions::samples).
+    static int Samples();
 
     static bool IsFullscreen();
     static void SetFullscreen(bool fullscreen);

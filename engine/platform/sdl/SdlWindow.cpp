@@ -151,19 +151,17 @@ void OpenWindow(const WindowOptions& options) {
                                 : DefaultWindowSize();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Multisampling when the driver offers it, else a plain picture.
-    for (int samples : {options.samples, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    size.x, size.y, flags);
-        if (w.window) {
-            w.context = CreateContext(w.window);
-            if (w.context) break;
+    // Single-sampled: the renderer multisamples the cameras' picture in a target of its own.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                size.y, flags);
+    if (w.window) {
+        w.context = CreateContext(w.window);
+        if (!w.context) {
             SDL_DestroyWindow(w.window);
             w.window = nullptr;
         }
-        if (samples == 0) break;
     }
     if (!w.window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

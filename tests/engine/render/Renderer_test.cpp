@@ -643,3 +643,46 @@ TEST_F(RendererTest, TheShadowMapIsDrawnAgainOnlyWhenACasterMoves) {
 
 }  // namespace
 }  // namespace tessarin
+
+namespace tessarin {
+namespace {
+
+// The window is single-sampled; asked for samples, the cameras draw into a
+// multisampled target resolved into it, so slanted edges blend and the rest
+// of the picture stays as it was.
+TEST_F(RendererTest, MultisampledCamerasResolveIntoTheWindow) {
+    auto box = Drawn("Box", Box(glm::vec3(1.0f)), Unlit(Color(1, 0, 0, 1)));
+    box->GetTransform().SetRotation(Euler(0, 30, 0));
+    auto camera = TopCamera();
+    const auto blended = [] {
+        const Image picture = ScreenCapture::ReadScreen();
+        int count = 0;
+        for (int y = 0; y < picture.Height; ++y)
+            for (int x = 0; x < picture.Width; ++x) {
+                const std::uint8_t* p = picture.At(x, y);
+                if (p[0] > 20 && p[2] > 20) ++count;  // part red, part blue: an edge pixel
+            }
+        return std::pair{count, picture};
+    };
+    for (const int samples : {0, 4}) {
+        SCOPED_TRACE(samples);
+        WindowOptions options;
+        options.width = options.height = kSize;
+        options.samples = samples;
+        Window::Open(options);
+        Renderer::Invalidate();
+        Frames(1);
+        const auto [edges, picture] = blended();
+        const std::uint8_t* middle = picture.At(kSize / 2, kSize / 2);
+        const std::uint8_t* corner = picture.At(1, 1);
+        EXPECT_EQ(glm::vec3(middle[0], middle[1], middle[2]), glm::vec3(255, 0, 0));
+        EXPECT_EQ(glm::vec3(corner[0], corner[1], corner[2]), glm::vec3(0, 0, 255));
+        if (samples == 0)
+            EXPECT_EQ(edges, 0) << "without samples every pixel is one colour or the other";
+        else
+            EXPECT_GT(edges, 20) << "the slanted edges blend";
+    }
+}
+
+}  // namespace
+}  // namespace tessarin
