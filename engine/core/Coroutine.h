@@ -18,3 +18,21 @@ using std::experimental::noop_coroutine;
 using std::experimental::suspend_always;
 }  // namespace tessarin
 #endif
+
+// Symmetric transfer (await_suspend returning the coroutine to run next) is a
+// guaranteed tail call, which WebAssembly can make only with its tail-call
+// feature; the web build does not count on browsers having it. There a child
+// task resumes its parent by a plain call instead.
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
+#define TESSARIN_NO_SYMMETRIC_TRANSFER 1
+#endif
+
+namespace tessarin {
+#ifdef TESSARIN_NO_SYMMETRIC_TRANSFER
+using ChildSuspendResult = bool;  // false: the child ended, the parent goes on
+using FinalSuspendResult = void;
+#else
+using ChildSuspendResult = coroutine_handle<>;  // the coroutine to run next
+using FinalSuspendResult = coroutine_handle<>;
+#endif
+}  // namespace tessarin

@@ -141,6 +141,27 @@ Task::~Task() {
     if (_handle) _handle.destroy();
 }
 
+#ifdef TESSARIN_NO_SYMMETRIC_TRANSFER
+void Task::FinalAwaiter::await_suspend(Handle finished) noexcept {
+    const auto& promise = finished.promise();
+    if (auto parent = promise.continuation) {
+        // The parent goes on past its co_await, and may destroy this frame
+        // there: nothing here is touched after the call.
+        if (!promise.runningInline) parent.resume();
+        return;
+    }
+    if (S().current) S().current->finished = true;
+}
+
+bool Task::await_suspend(coroutine_handle<> parent) noexcept {
+    auto& promise = _handle.promise();
+    promise.continuation = parent;
+    promise.runningInline = true;
+    _handle.resume();  // up to the child's first wait, or its end
+    promise.runningInline = false;
+    return !_handle.done();  // a child that ended lets the parent go on at once
+}
+#else
 coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle finished) noexcept {
     if (auto parent = finished.promise().continuation) return parent;
     if (S().current) S().current->finished = true;
@@ -151,6 +172,7 @@ coroutine_handle<> Task::await_suspend(coroutine_handle<> parent) noexcept {
     _handle.promise().continuation = parent;
     return _handle;
 }
+#endif
 
 void Task::await_resume() const {
     if (_handle && _handle.promise().failure) std::rethrow_exception(_handle.promise().failure);

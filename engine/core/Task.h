@@ -27,13 +27,15 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        coroutine_handle<> await_suspend(Handle finished) noexcept;
+        FinalSuspendResult await_suspend(Handle finished) noexcept;
         void await_resume() const noexcept {}
     };
 
     struct promise_type {
         coroutine_handle<> continuation;
         std::exception_ptr failure;
+        // Without symmetric transfer: inside the parent's co_await, which goes on by itself.
+        bool runningInline = false;
 
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         suspend_always initial_suspend() const noexcept { return {}; }
@@ -51,7 +53,7 @@ public:
 
     // Awaiting a task from another task runs it as a child.
     bool await_ready() const noexcept { return !_handle || _handle.done(); }
-    coroutine_handle<> await_suspend(coroutine_handle<> parent) noexcept;
+    ChildSuspendResult await_suspend(coroutine_handle<> parent) noexcept;
     void await_resume() const;
 
     // Hands the coroutine over to the scheduler.

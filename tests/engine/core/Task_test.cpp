@@ -113,6 +113,39 @@ TEST_F(TaskTest, ChildTaskRunsAndItsFailureReachesTheParent) {
     EXPECT_TRUE(LogHas("failing parent"));
 }
 
+// A child that ends without waiting and one that ends frames later both hand
+// back to their parent, at any depth (the web build does this without symmetric transfer).
+TEST_F(TaskTest, ChildrenEndingAtOnceOrLaterHandBackToTheirParentsInOrder) {
+    using Steps = std::vector<std::string>;
+    Steps steps;
+    auto leaf = [&](std::string name, bool wait) -> Task {
+        steps.push_back(name);
+        if (wait) co_await NextFrame{};
+        steps.push_back(name + " done");
+    };
+    auto middle = [&]() -> Task {
+        co_await leaf("quick", false);
+        co_await leaf("slow", true);
+        steps.push_back("middle done");
+    };
+    auto root = [&]() -> Task {
+        co_await middle();
+        steps.push_back("root waits");
+        co_await NextFrame{};
+        co_await leaf("last", false);
+        steps.push_back("root done");
+    };
+    const TaskId id = runner->StartTask(root(), "root");
+    EXPECT_EQ(steps, (Steps{"quick", "quick done", "slow"}));
+    Frames(1);
+    EXPECT_EQ(steps, (Steps{"quick", "quick done", "slow", "slow done", "middle done", "root waits"}));
+    EXPECT_TRUE(TaskScheduler::IsRunning(id));
+    Frames(1);
+    EXPECT_EQ(steps.back(), "root done");
+    EXPECT_EQ(steps.size(), 9u);
+    EXPECT_FALSE(TaskScheduler::IsRunning(id));
+}
+
 TEST_F(TaskTest, TaskThatStopsItselfWhileRunningEndsCleanly) {
     int resumed = 0;
     auto body = [&]() -> Task {
