@@ -34,11 +34,8 @@ set_target_properties(PkgConfig::OPENAL PROPERTIES INTERFACE_LINK_LIBRARIES open
 # they must be caught as on the desktop, not abort.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# A frame task hands over to the next coroutine by a tail call (symmetric
-# transfer), which clang 14 emits for wasm only with the tail-call feature
-# (Chrome 112, Firefox 121, Safari 18.2 run it).
-add_compile_options(-mtail-call)
-add_link_options(-mtail-call)
+# No -mtail-call: frame tasks hand over to their parents by plain calls here
+# (engine/core/Coroutine.h), so browsers without wasm tail calls run the page.
 
 # The decoders of outside bytes are header-only here (stb); nothing to link.
 add_library(PkgConfig::VORBISFILE INTERFACE IMPORTED)
