@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
@@ -71,6 +72,11 @@ std::string TestHook::Describe() {
         Point(out, *at);
         out << (toggle->IsOn() ? " on" : " off") << '\n';
     }
+    // What the audio device plays, and how far: a position that stands still while a source
+    // plays means nothing is heard yet (a browser before the first gesture).
+    for (const auto& source : FindObjectsOfType<AudioSource>())
+        if (source->IsPlaying())
+            out << "sound " << source->TimeSamples() << ' ' << source->Owner().Name() << '\n';
     const auto camera = Camera::Main();
     const auto provider = FindObjectOfType<InGameClassesProvider>();
     if (camera && provider && GameManager::CurrentGameState() == GameState::InProgress) {

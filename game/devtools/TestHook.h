@@ -7,7 +7,8 @@
 // "tile I X Y [onto X Y]" (the game tile it fits as it lies), "pattern I N CELLS"
 // (N x N holes row by row, 1 a hole), "area I X Y NAME" for each turning or
 // mirroring corner and edge, and "tap I COUNT X Y NAME", the first of COUNT taps
-// it needs when it fits no free game tile as it lies.
+// it needs when it fits no free game tile as it lies; "sound SAMPLES NAME" for each
+// audio source playing, at its position in sample frames.
 // In the browser (--test-hook) the page holds the same text as window.tessarinHook.
 #include <string>
 

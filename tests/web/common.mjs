@@ -21,7 +21,7 @@ export function outputDir(name) {
 // The hook's text, parsed as tests/e2e/PlayThrough_test.cpp reads the desktop's file. Places are in
 // canvas pixels from the top left. Names have spaces: the numbers come first where a name goes last.
 export function parseHook(text) {
-  const picture = { text, frame: -1, state: '', level: 0, score: 0, strikes: 0, screen: null, buttons: {}, toggles: {}, tiles: [] };
+  const picture = { text, frame: -1, state: '', level: 0, score: 0, strikes: 0, screen: null, buttons: {}, toggles: {}, sounds: {}, tiles: [] };
   const tile = (i) => (picture.tiles[i] ??= { index: i, areas: {} });
   for (const line of (text ?? '').split('\n')) {
     const words = line.trim().split(/\s+/);
@@ -34,6 +34,7 @@ export function parseHook(text) {
     else if (kind === 'button' && words.length > 2) picture.buttons[words.slice(0, -2).join(' ')] = { x: n(words.length - 2), y: n(words.length - 1) };
     else if (kind === 'toggle' && words.length > 3)
       picture.toggles[words.slice(0, -3).join(' ')] = { x: n(words.length - 3), y: n(words.length - 2), on: words.at(-1) === 'on' };
+    else if (kind === 'sound' && words.length > 1) picture.sounds[words.slice(1).join(' ')] = n(0);
     else if (kind === 'tile') {
       const t = tile(n(0));
       Object.assign(t, { x: n(1), y: n(2) });
@@ -85,6 +86,11 @@ export class Game {
       .catch((error) => {
         throw new Error(`${error.message}; the hook said:\n${error.last?.text ?? this.last?.text ?? '(nothing)'}`);
       });
+  }
+
+  // Each Web Audio context of the page as the browser has it: { state, time }.
+  sound() {
+    return this.page.evaluate('typeof window.tessarinSound === "function" ? window.tessarinSound() : []');
   }
 
   async frames(count) {

@@ -1,6 +1,7 @@
 // The web build played by touch in headless Chromium at a phone's viewport: the splash, the menu,
-// Easy, a whole level (every tile dragged onto its game tile, a corner tapped to turn one and an edge
-// to mirror one), the level-completed screen, a setting changed, a reload, and the setting kept.
+// sound held until the first touch and playing after it, Easy, a whole level (every tile dragged
+// onto its game tile, a corner tapped to turn one and an edge to mirror one), the level-completed
+// screen, a setting changed, a reload, and the setting kept.
 // Where things are comes from the game's test hook (window.tessarinHook), never from fixed pixels;
 // every wait is on the game's frame counter. Fails on any error in the page's console.
 //   node tests/web/play.mjs [build/web]   screenshots and the page's log go to build/web-test/
@@ -76,8 +77,30 @@ async function run(page) {
   await game.waitFor('the menu', (p) => p.buttons['Easy Button']);
   await game.frames(4);
   await shot('2-menu');
+
+  step('sound before any touch');
+  // The browser holds audio until a gesture. The music plays as far as OpenAL knows, and stands at
+  // its start meanwhile: nothing of it is lost.
+  const held = await game.waitFor('the music', (p) => p.sounds.Music !== undefined);
+  const stillHeld = await game.frames(20);
+  const before = await game.sound();
+  assert(before.length > 0, 'the page made no audio context');
+  assert(
+    before.every((c) => c.state === 'suspended'),
+    `audio ran before any gesture (${JSON.stringify(before)}): this browser's autoplay policy makes the check meaningless`,
+  );
+  assert(stillHeld.sounds.Music === held.sounds.Music, `the music moved from ${held.sounds.Music} to ${stillHeld.sounds.Music} while nothing could be heard`);
+  assert(page.messages.some((m) => m.text === 'sound: waits for the first touch, click or key'), 'the console did not say that sound waits for a gesture');
   // Turning and mirroring on (the default), so the level has corners and edges to tap.
   await press('Settings Button');
+  step('sound after the first touch');
+  const after = await page.waitFor('running audio', () => game.sound(), (list) => list.length > 0 && list.every((c) => c.state === 'running'), { seconds: 30 });
+  // A tenth of a second at the lowest rate the game's clips have (8 kHz), as OpenAL counts it.
+  const from = (await game.read()).sounds.Music;
+  await game.waitFor('the music to play on', (p) => p.sounds.Music >= from + 800);
+  const said = page.messages.filter((m) => m.text === 'sound: on').length;
+  assert(said === 1, `the console said "sound: on" ${said} times, not once`);
+  say(`sound: ${JSON.stringify(after)}, the music from ${from} samples`);
   await setToggle('Turn Toggle', true);
   await setToggle('Mirror Toggle', true);
   await press('Settings Done');

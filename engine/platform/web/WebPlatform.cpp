@@ -248,13 +248,20 @@ EM_JS(void, ResumeAudioOnGesture, (), {
     function resume() {
         var all = contexts();
         var waiting = all.filter(function(c) { return c.state != "running"; });
-        waiting.forEach(function(c) {
-            c.resume().then(function() { console.log("sound: on"); }, function() {});
+        // A touch's pointerup and touchend both come before the first resume is done: one each.
+        waiting.filter(function(c) { return !c.tessarinResuming; }).forEach(function(c) {
+            c.tessarinResuming = true;
+            c.resume().then(function() { console.log("sound: on"); }, function() {})
+                .then(function() { c.tessarinResuming = false; });
         });
         if (all.length > 0 && waiting.length == 0)
             events.forEach(function(name) { window.removeEventListener(name, resume, true); });
     }
     events.forEach(function(name) { window.addEventListener(name, resume, true); });
+    // For a test of the page: each context's state and clock as the browser has them.
+    window.tessarinSound = function() {
+        return contexts().map(function(c) { return { state: c.state, time: c.currentTime }; });
+    };
     // Said once: what is played meanwhile (the splash, the music) starts with the gesture.
     setTimeout(function() {
         if (contexts().some(function(c) { return c.state != "running"; }))
