@@ -47,6 +47,8 @@ int FailedStart(const std::string& program, const std::string& message) {
 
 // What the run ends with; the desktop's main returns it.
 int s_exitCode = 0;
+// The start-up check found a broken asset after the first frame.
+bool s_checkFailed = false;
 
 // After the last frame: the picture asked for, then everything closed in order.
 void Finish(const std::string& program, const CommandLineOptions& options) {
@@ -68,7 +70,7 @@ void Finish(const std::string& program, const CommandLineOptions& options) {
         s_exitCode = 1;
         return;
     }
-    s_exitCode = autoplayFailed || sceneFailed ? 1 : 0;  // they said why
+    s_exitCode = autoplayFailed || sceneFailed || s_checkFailed ? 1 : 0;  // they said why
 }
 
 // Everything from the window on, once the stored settings can be read.
@@ -87,9 +89,14 @@ int Start(const std::string& program, const CommandLineOptions& options) {
         Application::ReportFatal(program + ": " + failure.what());
         return 1;
     }
-    // A missing or broken asset stops the start with its name, before any frame.
+    // A missing or broken asset stops the start with its name: what the splash
+    // shows before any frame, the rest once the first frame is up (below).
+    const char* scene = std::getenv("TESSARIN_SCENE");
+    const std::string first = scene && *scene ? scene : MainMenuScene::Name;
+    const bool restAfterFirstFrame = first == MainMenuScene::Name;
     try {
-        StartupCheck::Run();
+        StartupCheck::FirstScreen();
+        if (!restAfterFirstFrame) StartupCheck::Rest();
     } catch (const std::exception& failure) {
         return FailedStart(program, failure.what());
     }
@@ -99,8 +106,6 @@ int Start(const std::string& program, const CommandLineOptions& options) {
     InGameScene::Register();
     // The development arrangement of the tile visual sets, opened with TESSARIN_SCENE=Showcase.
     ShowcaseScene::Register();
-    const char* scene = std::getenv("TESSARIN_SCENE");
-    const std::string first = scene && *scene ? scene : MainMenuScene::Name;
     if (!SceneManager::IsRegistered(first)) {
         Application::ReportFatal(program + ": no scene named \"" + first + "\"");
         ReleaseAssets();
@@ -126,6 +131,12 @@ int Start(const std::string& program, const CommandLineOptions& options) {
         AudioSystem::Shutdown();
         return 1;
     }
+    if (restAfterFirstFrame)
+        StartupCheck::RestAfterNextFrame([program](const std::string& failure) {
+            Application::ReportFatal(program + ": " + failure);
+            s_checkFailed = true;
+            Application::Quit();
+        });
     const auto finish = [program, options] { Finish(program, options); };
     if (!options.screenshot.empty() && options.frames > 0) {
         FrameLoop::Run(options.frames - 1, [finish, file = options.screenshot] {

@@ -221,6 +221,10 @@ void Shader::Compile() {
     }
 }
 
+bool Shader::IsBuilt() const {
+    return _program != 0 && GraphicsDevice::IsCurrent(_generation);
+}
+
 bool Shader::Use() {
     if (!GraphicsDevice::HasContext() || _failed) return false;
     if (!GraphicsDevice::IsCurrent(_generation)) {

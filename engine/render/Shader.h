@@ -33,6 +33,8 @@ public:
     void Compile();
     // Compiles on first use; false (reported once) when the program cannot be built.
     bool Use();
+    // Whether the program is built for the current context.
+    bool IsBuilt() const;
 
     // ---- renderer side ----
     int UniformLocation(const std::string& name);

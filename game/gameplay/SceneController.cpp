@@ -14,12 +14,18 @@ void SceneController::OnCreate() {
         s_instance = this;
         ContainerActiveState(LoadingContainerName, true);
         DontDestroyOnLoad(Owner());
-    } else {
-        // Back from a game: the surviving menu shows at once, without the splash.
-        s_instance->ContainerActiveState(MainMenuContainerName, true);
-        Destroy(Owner());
+        return;  // the game scene loads from Start
     }
+    // Back from a game: the surviving menu shows at once, without the splash.
+    s_instance->ContainerActiveState(MainMenuContainerName, true);
+    Destroy(Owner());
     SceneManager::LoadSceneAdditiveAsync("InGame");
+}
+
+void SceneController::Start() {
+    // The first start builds the game scene under the splash the frame after
+    // the first, so the first frame waits only for the splash.
+    if (s_instance == this) SceneManager::LoadSceneAdditiveAsync("InGame");
 }
 
 void SceneController::ContainerActiveState(const std::string& containerName, bool state) {

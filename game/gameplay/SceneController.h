@@ -31,6 +31,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void Start() override;
 
 private:
     static inline Ref<SceneController> s_instance;

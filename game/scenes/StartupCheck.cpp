@@ -1,11 +1,13 @@
 #include "game/scenes/StartupCheck.h"
 
+#include <memory>
 #include <set>
 #include <string>
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Errors.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -24,10 +26,21 @@
 namespace tessarin {
 
 void StartupCheck::Run() {
+    FirstScreen();
+    Rest();
+}
+
+void StartupCheck::FirstScreen() {
     for (const char* level : {"Easiest", "Easy", "Hard", "Hardest"})
         Assets::Load<DifficultyLevel>(std::string("Tessarin/Difficulty/") + level);
     AudioMixer::Load("Tessarin/Audio/Mixer");
     Assets::Load<SoundEffectCollection>("Tessarin/Audio/SoundEffects");
+    Shader::Find("UI")->Compile();
+    // Every screen has text: without a usable interface font the game cannot start.
+    Font::Default();
+}
+
+void StartupCheck::Rest() {
     Assets::Load<CameraFraming>("Tessarin/CameraFraming");
     // Without the height curve no tile could be dragged.
     const std::string configuration = ConfigurationConstants::ConfigurationResourcePathAndFileName;
@@ -53,13 +66,24 @@ void StartupCheck::Run() {
     if (const auto& replacement = bakeCamera->Root().GetComponent<Camera>()->ReplacementShader)
         shaders.insert(replacement.get());
     const auto held = {Shader::Find("Lit"), Shader::Find("Unlit"), Shader::Find("ShadowCaster"),
-                       Shader::Find("UI"), Shader::Find(FakeAOBlended::kBlurShader)};
+                       Shader::Find(FakeAOBlended::kBlurShader)};
     for (const auto& shader : held) shaders.insert(shader.get());
     for (Shader* shader : shaders) shader->Compile();
 
     InGameScene::LoadBackground();
-    // Every screen has text: without a usable interface font the game cannot start.
-    Font::Default();
+}
+
+void StartupCheck::RestAfterNextFrame(std::function<void(const std::string&)> failed) {
+    // Ran before the game scene is built under the splash (it loads the frame after).
+    auto id = std::make_shared<FrameLoop::HookId>(0);
+    *id = FrameLoop::AddHook(FrameStage::AfterFrame, [id, failed = std::move(failed)] {
+        FrameLoop::RemoveHook(*id);
+        try {
+            Rest();
+        } catch (const std::exception& failure) {
+            failed(failure.what());
+        }
+    });
 }
 
 }  // namespace tessarin
