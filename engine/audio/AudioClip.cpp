@@ -94,6 +94,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& resourcePath
     if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
     std::shared_ptr<const AudioClip> clip;
     try {
+        std::shared_ptr<AudioClip> made;
         const std::filesystem::path file = FindFile(resourcePath);
         auto bytes = ReadBytes(file);
         DecodedAudio header;
@@ -107,7 +108,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& resourcePath
                     std::async(std::launch::async, [name = file.string(), bytes = std::move(bytes)] {
                         return AudioDecoder::DecodeOgg(name, bytes);
                     });
-                clip.reset(new AudioClip(file.string(), header, std::move(decoding)));
+                made.reset(new AudioClip(file.string(), header, std::move(decoding)));
             } else {
                 auto slices = std::make_unique<Slices>();
                 slices->bytes = std::move(bytes);
@@ -119,7 +120,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& resourcePath
                                      static_cast<std::size_t>(header.channels));
                 auto* sliced = new AudioClip(file.string(), header, std::future<DecodedAudio>());
                 sliced->_slices = std::move(slices);
-                clip.reset(sliced);
+                made.reset(sliced);
                 Sliced().push_back(sliced);
                 static const bool pumping = [] {
                     FrameLoop::AddHook(
@@ -133,8 +134,12 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& resourcePath
                 (void)pumping;
             }
         } else {
-            clip = Decode(file.string(), bytes);
+            DecodedAudio decoded = AudioDecoder::Decode(file.string(), bytes);
+            made = std::make_shared<AudioClip>(file.string(), std::move(decoded.data), decoded.channels,
+                                               decoded.frequency);
         }
+        made->_file = file.string();
+        clip = std::move(made);
     } catch (const std::exception& failure) {
         Log::Error(std::string(failure.what()) + "; the sound stays silent");
     }
@@ -189,6 +194,17 @@ void AudioClip::DecodeSlice(double seconds) const {
 }
 
 void AudioClip::Resolve() const {
+    if (_dropped) {
+        // A new device, or a look at the samples after they went to the old one.
+        _dropped = false;
+        try {
+            _data = AudioDecoder::Decode(_file, ReadBytes(_file)).data;
+        } catch (const std::exception& failure) {
+            Log::Error(std::string(failure.what()) + "; the sound stays silent");
+            _data.clear();
+        }
+        return;
+    }
     // First use before the slices are done: the rest decodes now.
     while (_slices) DecodeSlice(1e9);
     if (!_decoding.valid()) return;
@@ -226,6 +242,11 @@ unsigned AudioClip::Buffer() const {
     _buffer = buffer;
     _bufferGeneration = AudioSystem::Generation();
     AudioSystem::RegisterBuffer(*this);
+    // The device keeps its own copy (12 MB for the music): a file's clip need not hold a second.
+    if (!_file.empty()) {
+        std::vector<std::int16_t>().swap(_data);
+        _dropped = true;
+    }
     return _buffer;
 }
 

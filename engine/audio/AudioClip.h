@@ -49,8 +49,12 @@ public:
     float Length() const { return static_cast<float>(_samples) / static_cast<float>(_frequency); }
     // False while a background decode is still running.
     bool IsReady() const;
-    // Interleaved samples; waits for a background decode.
+    // Interleaved samples; waits for a background decode. A clip loaded from a
+    // file keeps no samples of its own once the device holds them (Buffer), so
+    // this decodes the file again then.
     const std::vector<std::int16_t>& Data() const;
+    // Whether the samples are in memory here (not only in the device's buffer).
+    bool HoldsSamples() const { return !_dropped; }
 
     // The device buffer, uploaded on first use; 0 without a device. Waits for a background decode.
     unsigned Buffer() const;
@@ -72,6 +76,9 @@ private:
     mutable int _samples;
     mutable std::future<DecodedAudio> _decoding;
     mutable std::unique_ptr<Slices> _slices;
+    // The file a loaded clip came from, decoded again when its samples were dropped.
+    std::string _file;
+    mutable bool _dropped = false;
     mutable unsigned _buffer = 0;
     mutable std::uint64_t _bufferGeneration = 0;
 };

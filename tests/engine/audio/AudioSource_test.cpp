@@ -191,6 +191,42 @@ TEST_P(BackgroundDecodeTest, ALongClipDecodesInTheBackgroundAndPlaysOnceReady) {
     EXPECT_EQ(clip->Samples(), static_cast<int>(clip->Data().size()) / 2);
 }
 
+// The device holds a loaded clip's samples, so the clip drops its own copy;
+// a new device (or a look at the samples) decodes the file again.
+TEST_P(BackgroundDecodeTest, ALoadedClipKeepsNoCopyOfWhatTheDeviceHolds) {
+    std::ifstream in(Assets::PathOf("sounds/Music.ogg", ""), std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    const auto decoded = AudioClip::Decode("again", bytes)->Data();
+    for (const char* file : {"sounds/ButtonClick.ogg", "sounds/Music.ogg"}) {
+        SCOPED_TRACE(file);
+        auto clip = AudioClip::Load(file);
+        ASSERT_NE(clip, nullptr);
+        for (int device = 0; device < 2; ++device) {
+            SCOPED_TRACE(device);
+            if (device == 1) {  // the old device and its buffers are gone
+                DestroyImmediate(*FindGameObject("Source"));
+                AudioSystem::Shutdown();
+                ASSERT_TRUE(AudioSystem::InitializeLoopback(kRate, Channels()));
+            }
+            auto source = MakeSource(clip);
+            source->Play();
+            for (int frames = 0; frames < 3000 && !clip->IsReady(); ++frames) {
+                Play(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_GT(Peak(Play(6)), 0.01) << "heard";
+            EXPECT_FALSE(clip->HoldsSamples()) << "only the device holds the samples";
+        }
+        EXPECT_EQ(clip->Data().size(), static_cast<std::size_t>(clip->Samples() * clip->Channels()));
+        EXPECT_TRUE(clip->HoldsSamples());
+        if (std::string(file) == "sounds/Music.ogg") {
+            EXPECT_EQ(clip->Data(), decoded) << "decoded again, the same samples";
+        }
+    }
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Decode, BackgroundDecodeTest, ::testing::Values(true, false),
                          [](const auto& test) { return test.param ? "OnAThread" : "InSlices"; });
 
