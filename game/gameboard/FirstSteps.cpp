@@ -32,6 +32,10 @@ constexpr float kPulsesPerSecond = 1.2f;
 // The board fades in over its first second; the guide waits for it.
 constexpr float kFirstShowing = 1.0f;
 constexpr float kFingerCycle = 1.8f;
+// Each step is acted out twice, then stands still (its ring, patch and caption stay): every frame that
+// changes redraws the whole board, which a slow GPU pays dearly for. The last pulse fades out.
+constexpr float kLivelySeconds = 2.0f * kFingerCycle;
+constexpr float kSettleSeconds = 0.6f;
 
 using Tap = TilePlanner::Tap;
 
@@ -215,6 +219,10 @@ void FirstSteps::PlaceBubble(glm::vec2 screen, glm::vec2 away) {
 }
 
 void FirstSteps::PlaceFinger(glm::vec2 screen, float alpha, float size) {
+    if (alpha <= 0.0f) {
+        _finger->Owner().SetActive(false);
+        return;
+    }
     auto& rect = _finger->GetRectTransform();
     const auto canvas = rect.GetCanvas();
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
@@ -238,7 +246,8 @@ void FirstSteps::LateUpdate() {
     const auto camera = Camera::Main();
     if (!camera) return;
     const Pointer& pointer = *_current;
-    const float pulse = 0.5f + 0.5f * std::cos(_shownFor * kPulsesPerSecond * 6.2831853f);
+    const float lively = 1.0f - glm::smoothstep(kLivelySeconds - kSettleSeconds, kLivelySeconds, _shownFor);
+    const float pulse = 1.0f - lively * 0.5f * (1.0f - std::cos(_shownFor * kPulsesPerSecond * 6.2831853f));
     TileMarker::Around(*_tileRing, *pointer.tile, pointer.tile->GetTransform().Position(),
                        0.55f + 0.45f * pulse);
     const glm::vec2 tile = ScreenOf(*camera, pointer.tile->GetTransform().Position());
@@ -262,7 +271,7 @@ void FirstSteps::LateUpdate() {
         const float travel = glm::smoothstep(0.15f, 0.7f, cycle);
         const float alpha =
             0.85f * glm::smoothstep(0.0f, 0.1f, cycle) * (1.0f - glm::smoothstep(0.85f, 1.0f, cycle));
-        PlaceFinger(glm::mix(tile, game, travel), alpha, 64.0f);
+        PlaceFinger(glm::mix(tile, game, travel), alpha * lively, 64.0f);
     } else {
         TileMarker::Hide(*_gameRing);
         TileMarker::Over(*_tapPatch, *pointer.tap, 0.30f + 0.45f * pulse);
@@ -280,7 +289,7 @@ void FirstSteps::LateUpdate() {
             count > 0 ? Direction(tile, games / static_cast<float>(count)) : glm::vec2(0, 1);
         PlaceBubble(area + toGames * 0.25f * glm::length(area - tile), toGames);
         const float press = std::abs(std::sin(cycle * 2.0f * 3.14159265f));
-        PlaceFinger(area, 0.45f + 0.4f * press, 64.0f - 14.0f * press);
+        PlaceFinger(area, (0.45f + 0.4f * press) * lively, 64.0f - 14.0f * press);
     }
     if (caption != _lastCaption) {
         _caption->SetText(caption);

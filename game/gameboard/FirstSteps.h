@@ -3,7 +3,9 @@
 // itself, one at a time, each gone once the player makes it: a player tile
 // and the game tile it fits ("Drag here"), then a corner ("Tap to turn") and
 // an edge ("Tap to mirror"). A step whose area the level's tiles lack (that
-// rule is off) is skipped. It takes no input and hides whenever the board
+// rule is off) is skipped. Each step is acted out (a pulse and a fingertip)
+// for its first few seconds, then stands still, so an untouched board stops
+// redrawing. It takes no input and hides whenever the board
 // takes none (a screen over it, the level's end). The first level completed
 // with it is stored in the preferences, and no later game shows it.
 #include <optional>

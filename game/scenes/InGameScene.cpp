@@ -40,6 +40,7 @@
 #include "game/gameboard/GameBoardController.h"
 #include "game/gameboard/InGameClassesProvider.h"
 #include "game/gameboard/KeyboardPlay.h"
+#include "game/gameboard/TapReach.h"
 #include "game/gameboard/TileHint.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KeyCodes.h"
@@ -109,6 +110,8 @@ InGameScene::Board InGameScene::BuildBoard(const std::shared_ptr<const SoundEffe
     parts.manager = root->AddComponent<GameManager>();
     parts.manager->_gameBoard = parts.board;
     parts.sparkles = root->AddComponent<GemSparkleController>();
+    // A tap near a tile turns or mirrors it: a fingertip is wider than a corner on a phone.
+    root->AddComponent<TapReach>();
     // Hands the board to the development tools, which live outside the scene.
     root->AddComponent<InGameClassesProvider>();
 

@@ -1,9 +1,13 @@
 // The real scenes in a window: an untouched menu draws no frame at all and
 // hides the game scene under it from the cameras; dragging a slider draws
-// again; a paused level stands still; dragging a tile draws the board.
+// again; a paused level stands still; dragging a tile draws the board; the
+// first game's guide acts its step out and then stands still.
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
+#include "game/gameboard/FirstSteps.h"
+#include "game/rendering/GemSparkleController.h"
 #include "tests/game/scenes/GameScenes.h"
 
 namespace tessarin {
@@ -83,6 +87,31 @@ TEST_F(IdleFramesTest, AnUntouchedScreenDrawsNothingAndADragDraws) {
     }
     MouseEvent(SDL_MOUSEBUTTONUP, from);
     Frames(2);
+}
+
+TEST_F(IdleFramesTest, TheFirstGamesGuideActsItsStepOutAndThenStandsStill) {
+    Resize(640, 360);
+    SetStep(0.05f);
+    ToMenu();
+    Click("Easiest Button");  // no clock: nothing else on screen changes by itself
+    RunSeconds(0.5f);
+    ASSERT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
+    // The gems' sparkles redraw the board on their own; without them only the guide could.
+    auto& sparkles = GameManager::GameBoard().GemSparkleController();
+    sparkles.SetEnabled(false);
+    for (const auto& system : sparkles.SparkleSystems())
+        if (system) system->Stop(true);
+    RunSeconds(1.0f);  // the board has faded in and the guide shows
+    const auto guide = FindObjectsOfType<FirstSteps>().at(0);
+    ASSERT_TRUE(guide->Current().has_value()) << "the first game shows its guide";
+    ASSERT_TRUE(Shown(FirstSteps::kTileRingName));
+    EXPECT_EQ(DrawnOver(10), 10u) << "it acts the move out: every frame changes";
+
+    RunSeconds(4.0f);
+    EXPECT_EQ(DrawnOver(40), 0u) << "then it stands still, and an untouched board draws nothing";
+    EXPECT_TRUE(guide->Current().has_value());
+    EXPECT_TRUE(Shown(FirstSteps::kTileRingName)) << "still pointing at its tile";
+    EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
 }
 
 }  // namespace

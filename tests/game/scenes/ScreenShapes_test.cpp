@@ -2,16 +2,22 @@
 // lie inside the window, whatever a finger presses and whatever is read is
 // large enough for the shape's pixel density, the board's tiles lie between
 // the interface bars, and a picture of each screen is written to the build
-// folder (screenshots/) for a person to look at.
+// folder (screenshots/) for a person to look at. Each player tile's corners
+// and edges take taps over as much as a finger needs wherever the table
+// around the tile leaves room; TESSARIN_TAP_TARGETS=1 also paints where each
+// one reaches over the level's picture (screenshots/tap-targets-WxH.png).
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <algorithm>
 #include <glm/common.hpp>
 
+#include "engine/input/PointerEventSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/Canvas.h"
@@ -33,7 +39,7 @@ struct Shape {
 // A finger needs 48 dp; text under 14 dp is hard to read.
 constexpr float kTouchDp = 48.0f, kTextDp = 14.0f;
 
-// The screen rectangle (top-left origin) that a box collider covers.
+// The screen rectangle (bottom-left origin) that a box collider covers.
 Rect ProjectedBox(const Camera& camera, const BoxCollider& box) {
     glm::vec2 low(1e9f), high(-1e9f);
     for (int corner = 0; corner < 8; ++corner) {
@@ -45,6 +51,76 @@ Rect ProjectedBox(const Camera& camera, const BoxCollider& box) {
         high = glm::max(high, glm::vec2(p));
     }
     return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+bool InWindow(glm::vec2 p) {
+    return p.x >= 0.0f && p.y >= 0.0f && p.x < static_cast<float>(Window::Width()) &&
+           p.y < static_cast<float>(Window::Height());
+}
+
+// How far the presses that reach a corner or edge run along one screen axis through its middle, whether bare
+// table (not another target, the interface or a game tile) lies past an end, where it could have reached
+// further, and how far the area's own collider runs there.
+struct TapRun {
+    float length = 1.0f;
+    bool roomPast = false;
+    float collider = 1.0f;
+};
+
+TapRun MeasureTap(const GameObject& area, glm::vec2 middle, glm::vec2 axis) {
+    TapRun run;
+    const auto camera = Camera::Main();
+    const std::uint32_t gameTiles = LayerMask::GetMask({"GameTile", "GameTileBump"});
+    const std::uint32_t playerTiles = LayerMask::GetMask({"PlayerTile"});
+    const auto ray = [&](glm::vec2 p, std::uint32_t mask) {
+        return Physics::Raycast(camera->ScreenPointToRay(p), camera->FarClipPlane, mask);
+    };
+    for (const float sign : {-1.0f, 1.0f}) {
+        for (int i = 1;; ++i) {
+            const glm::vec2 p = middle + axis * (sign * static_cast<float>(i));
+            if (!InWindow(p)) {
+                run.roomPast = true;  // the window's edge is no neighbour
+                break;
+            }
+            const auto hit = PointerEventSystem::RaycastAt(p);
+            if (hit && hit->object.Get() == &area) {
+                run.length += 1.0f;
+                continue;
+            }
+            if (!hit && !ray(p, gameTiles)) run.roomPast = true;
+            break;
+        }
+        for (int i = 1;; ++i) {
+            const auto hit = ray(middle + axis * (sign * static_cast<float>(i)), playerTiles);
+            if (!hit || hit->object.Get() != &area) break;
+            run.collider += 1.0f;
+        }
+    }
+    return run;
+}
+
+// The level's picture with every corner's and edge's tap target painted over it, for a person to judge.
+void PaintTapTargets(const std::filesystem::path& path) {
+    Image picture = ScreenCapture::ReadScreen();
+    if (picture.Pixels.empty()) return;
+    const std::uint8_t colours[][3] = {{255, 60, 60},  {60, 200, 255}, {255, 220, 0},  {160, 90, 255},
+                                       {60, 255, 120}, {255, 140, 0},  {255, 80, 200}, {0, 120, 255}};
+    std::map<const GameObject*, int> index;
+    constexpr int kBlock = 3;  // one press per block of pixels: a whole picture of presses is slow
+    for (int top = 0; top < picture.Height; top += kBlock)
+        for (int left = 0; left < picture.Width; left += kBlock) {
+            const auto hit = PointerEventSystem::RaycastAt(
+                {static_cast<float>(left) + 1.5f, static_cast<float>(picture.Height - 1 - top) - 1.5f});
+            if (!hit || !hit->object || !hit->object->GetComponent<Hotspot>()) continue;
+            const auto [at, added] = index.emplace(hit->object.Get(), static_cast<int>(index.size()));
+            const std::uint8_t* c = colours[static_cast<std::size_t>(at->second) % std::size(colours)];
+            for (int y = top; y < std::min(top + kBlock, picture.Height); ++y)
+                for (int x = left; x < std::min(left + kBlock, picture.Width); ++x) {
+                    auto* pixel = const_cast<std::uint8_t*>(picture.At(x, y));
+                    for (int k = 0; k < 3; ++k) pixel[k] = static_cast<std::uint8_t>((pixel[k] + c[k]) / 2);
+                }
+        }
+    ScreenCapture::WritePng(path.string(), picture);
 }
 
 class ScreenShapesTest : public GameScenes, public ::testing::WithParamInterface<Shape> {
@@ -179,8 +255,40 @@ TEST_P(ScreenShapesTest, EveryScreenFitsAndTheBoardClearsTheBars) {
             EXPECT_GE(high.x - whole.x, 100.0f * GetParam().density - 0.5f)
                 << difficulty << ": a player tile is " << high.x - whole.x << " px wide";
         }
-        std::printf("%s: smallest corner or edge area %.0f px\n", difficulty.c_str(), corner);
+        // A corner's or edge's tap target, across and along the column: a finger's width wherever the table
+        // leaves room; where it cannot (along a side shared with the tile's other areas or a neighbour), it
+        // runs right up to them, the interface or a game tile, and never less far than its own collider.
+        const float finger = kTouchDp * GetParam().density;
+        float collider = 1e9f, roomy = 1e9f, shared = 1e9f;
+        for (const auto& tile : board.PlayerTiles())
+            for (const auto& area : tile->Owner().GetComponentsInChildren<Hotspot>()) {
+                const auto box = area->GetComponent<BoxCollider>();
+                const glm::vec2 middle = glm::vec2(camera->WorldToScreenPoint(box->WorldCenter()));
+                ASSERT_TRUE(InWindow(middle));
+                for (const glm::vec2 axis : {glm::vec2(1, 0), glm::vec2(0, 1)}) {
+                    const TapRun run = MeasureTap(area->Owner(), middle, axis);
+                    const std::string where = difficulty + ": " + tile->Owner().Name() + "/" +
+                                              area->Owner().Name() + (axis.x > 0 ? " across" : " up");
+                    EXPECT_GE(run.length, run.collider)
+                        << where << ": the tap target is smaller than the area";
+                    collider = std::min(collider, run.collider);
+                    if (run.roomPast) {
+                        EXPECT_GE(run.length, finger - 0.5f)
+                            << where << ": reaches " << run.length << " px with room to spare";
+                        roomy = std::min(roomy, run.length);
+                    } else {
+                        shared = std::min(shared, run.length);
+                    }
+                }
+            }
+        std::printf(
+            "%s: smallest corner or edge area %.0f px (%.0f px through its middle); tap targets at "
+            "least %.0f px where there is room, %.0f px along shared sides; a finger is %.0f px\n",
+            difficulty.c_str(), corner, collider, roomy, shared, finger);
         Picture(std::string("level-") + difficulty);
+        if (const char* paint = std::getenv("TESSARIN_TAP_TARGETS"); paint && *paint)
+            PaintTapTargets(Folder() / ("tap-targets-" + std::to_string(GetParam().width) + "x" +
+                                        std::to_string(GetParam().height) + ".png"));
     }
 
     Click(widget::kPauseButton);
