@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -17,6 +18,11 @@ namespace {
 
 // Half a tile's side in its own units: how far an edge dips while the tile stands on it.
 constexpr float kHalfSide = 0.55f;
+// Half the frame's thickness in the graphics' own units.
+constexpr float kHalfThickness = 0.07f;
+// How far past its resting picture, along the row, a tile turning over may reach: less than half the
+// gap to its neighbour (the slots are 1.25 sides apart), so it never covers it.
+constexpr float kSlotMargin = 0.05f;
 // The refused tile's shake, in world units to either side: a small "no".
 constexpr float kShakeWidth = 0.06f;
 constexpr float kShakeSwings = 2.0f;
@@ -71,7 +77,10 @@ Transform* TileMotion::Graphics() {
         _glide.Stop();
         _offset = glm::vec3(0.0f);
         _graphics = graphics;
-        if (graphics) _restPosition = graphics->GetTransform().LocalPosition();
+        if (graphics) {
+            _restPosition = graphics->GetTransform().LocalPosition();
+            _restScale = graphics->GetTransform().LocalScale();
+        }
     }
     return graphics ? &graphics->GetTransform() : nullptr;
 }
@@ -141,16 +150,69 @@ glm::vec3 TileMotion::GlideOffset(float progress) const {
 }
 
 void TileMotion::Apply(Transform& graphics) {
-    glm::vec3 local = _restPosition;
+    const Transform& tile = GetTransform();
+    glm::vec3 lift(0.0f);
+    float fit = 1.0f;
     if (_turn.Active()) {
-        // Flipping over, the tile rises as far as its edge would dip under the board.
+        // Flipping over, the tile rises as far as its edge would dip under the board, straight toward the
+        // eye: on screen it turns over where it lies instead of climbing onto the tile beyond it.
         const glm::vec3 up = graphics.LocalRotation() * glm::vec3(0.0f, 1.0f, 0.0f);
-        local.y += kHalfSide * std::sqrt(std::max(0.0f, 1.0f - up.y * up.y));
+        const float rise = kHalfSide * std::sqrt(std::max(0.0f, 1.0f - up.y * up.y)) * tile.LossyScale().y;
+        lift = TowardEye(rise);
+        // Only a flip: a turn in the board's plane keeps the tile's footprint.
+        if (rise > 0.0f) fit = FitInSlot(graphics.LocalRotation());
     }
-    if (_offset == glm::vec3(0.0f))
-        graphics.SetLocalPosition(local);
+    graphics.SetLocalScale(_restScale * fit);
+    if (_offset == glm::vec3(0.0f) && lift == glm::vec3(0.0f))
+        graphics.SetLocalPosition(_restPosition);
     else
-        graphics.SetPosition(GetTransform().TransformPoint(local) + _offset);
+        graphics.SetPosition(tile.TransformPoint(_restPosition) + _offset + lift);
+}
+
+glm::vec3 TileMotion::TowardEye(float rise) const {
+    const glm::vec3 straightUp(0.0f, rise, 0.0f);
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera || rise <= 0.0f) return straightUp;
+    const glm::vec3 at = GetTransform().TransformPoint(_restPosition);
+    const glm::vec3 toEye = -camera->ScreenPointToRay(glm::vec2(camera->WorldToScreenPoint(at))).Direction;
+    // A camera looking along the table has no "toward the eye" that also rises.
+    if (toEye.y < 0.2f) return straightUp;
+    return toEye * (rise / toEye.y);
+}
+
+float TileMotion::FitInSlot(const glm::quat& rotation) const {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) return 1.0f;
+    const Transform& tile = GetTransform();
+    const glm::vec3 centre = tile.TransformPoint(_restPosition);
+    const glm::vec2 middle(camera->WorldToScreenPoint(centre));
+    // The row on screen: where the neighbours lie.
+    glm::vec2 row = glm::vec2(camera->WorldToScreenPoint(centre + glm::vec3(1.0f, 0.0f, 0.0f))) - middle;
+    if (glm::length(row) < 1e-3f) return 1.0f;
+    row = glm::normalize(row);
+    // The frame's box along the row, resting flat and turned as now, both about the same middle on screen
+    // (the lift runs toward the eye).
+    const glm::vec3 scale = tile.LossyScale() * _restScale;
+    float restLow = 0.0f, restHigh = 0.0f, low = 0.0f, high = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) ? kHalfSide : -kHalfSide,
+                              (corner & 2) ? kHalfThickness : -kHalfThickness,
+                              (corner & 4) ? kHalfSide : -kHalfSide);
+        const auto along = [&](const glm::quat& turned) {
+            const glm::vec3 world = centre + tile.Rotation() * (turned * (scale * local));
+            return glm::dot(glm::vec2(camera->WorldToScreenPoint(world)) - middle, row);
+        };
+        const float flat = along(glm::quat(1, 0, 0, 0)), now = along(rotation);
+        restLow = std::min(restLow, flat);
+        restHigh = std::max(restHigh, flat);
+        low = std::min(low, now);
+        high = std::max(high, now);
+    }
+    const float margin = kSlotMargin * (restHigh - restLow);
+    float fit = 1.0f;
+    if (high > 0.0f) fit = std::min(fit, (restHigh + margin) / high);
+    if (low < 0.0f) fit = std::min(fit, (restLow - margin) / low);
+    return std::clamp(fit, 0.1f, 1.0f);
 }
 
 void TileMotion::LateUpdate() {

@@ -5,6 +5,9 @@
 // motion on the real clock, so it also runs while game time is stopped. A new
 // motion starts from what is shown and aims at the tile's state, so a tap
 // during a turn turns again from the model's state and nothing ever queues.
+// A flip rises straight toward the eye, so on screen the tile turns over
+// where it lies, and it shrinks as much as it must to keep within its slot
+// along the row (a column on an upright screen), never covering a neighbour.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -53,11 +56,17 @@ private:
     // The tile's current graphics, taken up (at rest) when they are new; nullptr without any.
     Transform* Graphics();
     void Apply(Transform& graphics);
+    // A rise of the graphics by `rise` (world units), made along the line toward the camera.
+    glm::vec3 TowardEye(float rise) const;
+    // The share of their size the graphics keep, turned to `rotation`, so that they stay within their slot
+    // along the row on screen.
+    float FitInSlot(const glm::quat& rotation) const;
     glm::vec3 GlideOffset(float progress) const;
     void ShowGlow(float progress);
 
     Ref<GameObject> _graphics;
     glm::vec3 _restPosition{0.0f};  // the graphics' local position at rest
+    glm::vec3 _restScale{1.0f};     // and their local scale
     Tween _turn;
     glm::quat _turnFrom{1, 0, 0, 0};
     glm::quat _turnTo{1, 0, 0, 0};  // the model's rotation, local
