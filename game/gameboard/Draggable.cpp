@@ -29,10 +29,22 @@ void Draggable::Start() {
 }
 
 glm::vec3 Draggable::DragTarget(glm::vec2 screenPoint) const {
+    // The point under the finger at the tile's depth, at the height a held tile rides at that
+    // depth. The depth is the target's own, not the tile's before this move: a move from far away
+    // (a quick flick, a browser's moves coming few and far apart) then lands where a slow drag
+    // would. It changes little with each guess, so a few settle it.
     const Camera& camera = *_camera;
-    const float depth = camera.WorldToScreenPoint(_tile->GetTransform().Position()).z;
-    const glm::vec3 world = camera.ScreenToWorldPoint(glm::vec3(screenPoint, depth));
-    return {world.x, Configuration::PlayerTileHeightByDepth().Evaluate(world.z), world.z};
+    const AnimationCurve& height = Configuration::PlayerTileHeightByDepth();
+    glm::vec3 target = _tile->GetTransform().Position();
+    for (int i = 0; i < 16; ++i) {
+        const float depth = camera.WorldToScreenPoint(target).z;
+        const glm::vec3 world = camera.ScreenToWorldPoint(glm::vec3(screenPoint, depth));
+        const glm::vec3 next{world.x, height.Evaluate(world.z), world.z};
+        const bool settled = glm::distance(next, target) < 1e-5f;
+        target = next;
+        if (settled) break;
+    }
+    return target;
 }
 
 void Draggable::DragStart() {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/Time.h"
@@ -17,6 +19,7 @@
 #include "game/gameboard/Draggable.h"
 #include "game/gameboard/Hotspot.h"
 #include "game/gameboard/HotspotVisualizer.h"
+#include "game/gameboard/TilePlanner.h"
 #include "support/BoardScene.h"
 #include "support/InputEvents.h"
 #include "support/TestWindow.h"
@@ -174,6 +177,51 @@ TEST_F(InteractionTest, TouchDragsAndDropsExactlyOnce) {
     TouchDrag(ScreenOf(player.GetTransform().Position()), ScreenOf(game->GetTransform().Position()));
     EXPECT_TRUE(player.IsMatched);
     EXPECT_EQ(drops.size(), 1u);
+}
+
+// A finger that comes in one long step (a quick flick, or a browser handing over its moves few and
+// far apart) carries the tile where a slow drag would, and the drop lands there.
+TEST_F(InteractionTest, ATileCarriedInOneLongStepLiesWhereASlowDragPutsItAndDropsThere) {
+    RulesOff();
+    StartLevel();
+    // Each tile onto its game tile in a pairing that strands none, the farthest pair first: the
+    // longest steps the board offers.
+    std::vector<std::pair<Ref<PlayerTile>, Ref<GameTile>>> pairs;
+    for (const auto& move : TilePlanner::Plan(*board)) pairs.emplace_back(move.player, move.game);
+    ASSERT_EQ(pairs.size(), board->PlayerTiles().size());
+    const auto span = [&](const auto& pair) {
+        return glm::distance(ScreenOf(pair.first->GetTransform().Position()),
+                             ScreenOf(pair.second->GetTransform().Position()));
+    };
+    std::sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) { return span(a) > span(b); });
+    bool first = true;
+    for (auto& [player, game] : pairs) {
+        ASSERT_TRUE(game);
+        const glm::vec2 from = ScreenOf(player->GetTransform().Position());
+        const glm::vec2 to = ScreenOf(game->GetTransform().Position());
+        Send(Finger(SDL_FINGERDOWN, 5, from));
+        if (first) {
+            // Slowly there, where the tile lies after each small step, then back and there again at once.
+            for (int step = 1; step <= 40; ++step)
+                Send(Finger(SDL_FINGERMOTION, 5, from + (to - from) * (static_cast<float>(step) / 40.0f)));
+            const glm::vec3 slow = player->GetTransform().Position();
+            Send(Finger(SDL_FINGERMOTION, 5, from));
+            Send(Finger(SDL_FINGERMOTION, 5, to));
+            EXPECT_LT(glm::distance(player->GetTransform().Position(), slow), 1e-3f)
+                << "a step of " << glm::distance(from, to) << " px left the tile elsewhere";
+            first = false;
+        } else {
+            // Just past the drag threshold, then the rest at once.
+            Send(Finger(SDL_FINGERMOTION, 5,
+                        from + glm::normalize(to - from) * (PointerEventSystem::DragThreshold() + 1.0f)));
+            Send(Finger(SDL_FINGERMOTION, 5, to));
+        }
+        Send(Finger(SDL_FINGERUP, 5, to));
+        Frames(1);
+        EXPECT_TRUE(player->IsMatched)
+            << "a step of " << glm::distance(from, to) << " px dropped it elsewhere";
+    }
+    EXPECT_EQ(GameManager::CurrentGameState(), GameState::Win);
 }
 
 TEST_F(InteractionTest, CornersTurnEdgesMirrorAndMatchedTilesIgnoreTaps) {
