@@ -1,7 +1,7 @@
 // The web build played by touch in headless Chromium at a phone's viewport: the splash, the menu,
 // sound held until the first touch and playing after it, Easy, a whole level (every tile dragged
 // onto its game tile, a corner tapped to turn one and an edge to mirror one), the level-completed
-// screen, a setting changed, a reload, and the setting kept.
+// screen, a setting changed, a reload, the setting kept, and a lost graphics context said once.
 // Where things are comes from the game's test hook (window.tessarinHook), never from fixed pixels;
 // every wait is on the game's frame counter. Fails on any error in the page's console.
 //   node tests/web/play.mjs [build/web]   screenshots and the page's log go to build/web-test/
@@ -9,7 +9,7 @@
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { Browser, ChromiumUnavailable, PHONE } from './cdp.mjs';
-import { Game, ROOT, SKIP, outputDir, sleep } from './common.mjs';
+import { Game, ROOT, SKIP, outputDir, parseHook, sleep } from './common.mjs';
 import { serve } from '../../scripts/serve-web.mjs';
 
 const web = path.resolve(process.argv[2] ?? path.join(ROOT, 'build', 'web'));
@@ -170,7 +170,27 @@ async function run(page) {
   const kept = await game.waitFor('Extra Holes Toggle', (p) => p.toggles['Extra Holes Toggle']);
   await shot('7-after-reload');
   assert(kept.toggles['Extra Holes Toggle'].on === !extra, `Extra Holes is ${kept.toggles['Extra Holes Toggle'].on ? 'on' : 'off'} after the reload: the change was lost`);
+
+  step('a lost graphics context');
+  await page.evaluate("Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context').loseContext()");
+  await page.waitFor('the page to say the context was lost', () => page.evaluate('window.tessarinError ?? null'), (e) => e !== null, { seconds: 30 });
+  // The page's own animation frames go on; the game's frames must not.
+  const animationFrames = (n) => page.evaluate(`new Promise((done) => { let left = ${n}; const f = () => (--left > 0 ? requestAnimationFrame(f) : done()); requestAnimationFrame(f); })`);
+  await animationFrames(5);
+  const stopped = parseHook(await page.evaluate('window.tessarinHook')).frame;
+  await animationFrames(30);
+  const later = parseHook(await page.evaluate('window.tessarinHook')).frame;
+  assert(later === stopped, `the game ran ${later - stopped} frames on a lost context`);
+  const error = await page.evaluate('window.tessarinError');
+  const shown = await page.evaluate("document.getElementById('status').textContent");
+  assert(error === LOST && shown.includes(LOST) && shown.includes('Reload'), `the page said "${error}" and shows "${shown}"`);
+  const reported = page.messages.filter((m) => m.text.includes(LOST));
+  assert(reported.length === 1, `the lost context was reported ${reported.length} times`);
+  await shot('8-context-lost');
 }
+
+// What the page must say, once, when the graphics context is taken away.
+const LOST = 'the graphics context was lost';
 
 let browser;
 let server;
@@ -199,7 +219,8 @@ try {
       console.log(`web-test: FAILED: ${error.message}`);
       await page.screenshot(path.join(out, 'failure.png')).catch(() => {});
     }
-    const problems = page.problems();
+    // The one error the test provokes, said once (checked above), is no problem.
+    const problems = page.problems().filter((p) => p.text !== LOST);
     if (problems.length) {
       status = 1;
       console.log(`web-test: FAILED: the page's console had ${problems.length} error(s):`);

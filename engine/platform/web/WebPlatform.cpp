@@ -35,6 +35,7 @@ struct WebState {
     glm::ivec2 drawable{0};
     bool presented = false;
     std::function<void()> storageReady;
+    bool contextLost = false;  // the page says so (web/index.html); the loop stops
 };
 
 WebState& S() {
@@ -209,6 +210,13 @@ EM_BOOL OnFullscreen(int, const EmscriptenFullscreenChangeEvent*, void*) {
     return OnResize(0, nullptr, nullptr);
 }
 
+// The game keeps no copy of what it gave the GPU, so a lost context is not rebuilt: the next frame
+// ends the loop as a quit would, and the settings are saved on the way out.
+EM_BOOL OnContextLost(int, const void*, void*) {
+    S().contextLost = true;
+    return EM_FALSE;
+}
+
 void Listen() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
@@ -229,6 +237,7 @@ void Listen() {
         [](int, const EmscriptenOrientationChangeEvent*, void*) { return OnResize(0, nullptr, nullptr); });
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
                                              OnFullscreen);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, OnContextLost);
 }
 
 // JavaScript below, which clang-format would break.
@@ -347,7 +356,7 @@ void RunOneFrame(void* argument) {
     auto* loop = static_cast<MainLoop*>(argument);
     bool more = false;
     try {
-        more = loop->frame();
+        more = !S().contextLost && loop->frame();
     } catch (const std::exception& failure) {
         ReportFatal(std::string("the frame loop stopped: ") + failure.what());
     }
