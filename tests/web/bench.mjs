@@ -125,7 +125,12 @@ let status = 0;
 let server;
 let browser;
 try {
-  const sizes = { web: size(web), assets: size(path.join(ROOT, 'assets')) };
+  // What the page loads, not the build's own files beside it (objects, Emscripten's cache).
+  const served = new Set(['index.html', 'icon.png', 'tessarin.js', 'tessarin.wasm', 'tessarin.data']);
+  const sizes = {
+    web: size(web, (file) => path.dirname(file) === web && served.has(path.basename(file))),
+    assets: size(path.join(ROOT, 'assets')),
+  };
   server = await serve(web);
   // The bare page is served beside the game, so both come from the same server.
   const bareServer = await serve(path.join(ROOT, 'tests', 'web'));
