@@ -3,9 +3,12 @@
 // again; a paused level stands still; dragging a tile draws the board; the
 // first game's guide acts its step out and then stands still.
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/Shader.h"
 #include "game/gameboard/FirstSteps.h"
 #include "game/rendering/GemSparkleController.h"
 #include "tests/game/scenes/GameScenes.h"
@@ -96,11 +99,15 @@ TEST_F(IdleFramesTest, TheFirstGamesGuideActsItsStepOutAndThenStandsStill) {
     Click("Easiest Button");  // no clock: nothing else on screen changes by itself
     RunSeconds(0.5f);
     ASSERT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
-    // The gems' sparkles redraw the board on their own; without them only the guide could.
+    // The gems' sparkles and glint redraw the board on their own; without them only the guide could.
     auto& sparkles = GameManager::GameBoard().GemSparkleController();
     sparkles.SetEnabled(false);
     for (const auto& system : sparkles.SparkleSystems())
         if (system) system->Stop(true);
+    for (const auto& renderer : FindObjectsOfType<MeshRenderer>())
+        for (const auto& material : renderer->SharedMaterials)
+            if (material && material->GetShader() && material->GetShader()->ReadsUniform("u_Time"))
+                renderer->SetEnabled(false);
     RunSeconds(1.0f);  // the board has faded in and the guide shows
     const auto guide = FindObjectsOfType<FirstSteps>().at(0);
     ASSERT_TRUE(guide->Current().has_value()) << "the first game shows its guide";
