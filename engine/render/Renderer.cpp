@@ -246,6 +246,9 @@ void BindTextures(Shader& shader, const Material& material) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+// Every value the shader reads from a material is set, so that a material
+// without one reads zero (its shader's "unset") and not what the last draw
+// with that shader left.
 void ApplyMaterialUniforms(Shader& shader, const Material& material) {
     for (const auto& [name, color] : material.Colors()) {
         const int location = shader.UniformLocation(name);
@@ -254,6 +257,15 @@ void ApplyMaterialUniforms(Shader& shader, const Material& material) {
     for (const auto& [name, value] : material.Floats()) {
         const int location = shader.UniformLocation(name);
         if (location >= 0) glUniform1f(location, value);
+    }
+    for (const Shader::Property& property : shader.Properties()) {
+        if (property.color ? material.Colors().contains(property.name)
+                           : material.Floats().contains(property.name))
+            continue;
+        if (property.color)
+            glUniform4f(property.location, 0.0f, 0.0f, 0.0f, 0.0f);
+        else
+            glUniform1f(property.location, 0.0f);
     }
 }
 

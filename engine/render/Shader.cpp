@@ -165,6 +165,7 @@ void Shader::Release() {
     _generation = 0;
     _locations.clear();
     _samplers.clear();
+    _properties.clear();
 }
 
 void Shader::Compile() {
@@ -211,6 +212,11 @@ void Shader::Compile() {
         GLint size = 0;
         GLenum type = 0;
         glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
+        if ((type == GL_FLOAT || type == GL_FLOAT_VEC4) && size == 1 && name[0] == '_') {
+            _properties.push_back({std::string(name, static_cast<std::size_t>(length)),
+                                   glGetUniformLocation(program, name), type == GL_FLOAT_VEC4});
+            continue;
+        }
         if (type != GL_SAMPLER_2D && type != GL_SAMPLER_2D_SHADOW) continue;
         const std::string samplerName(name, static_cast<std::size_t>(length));
         glUniform1i(glGetUniformLocation(program, name), unit);

@@ -47,6 +47,14 @@ public:
         std::shared_ptr<Texture> fallback;
     };
     const std::vector<Sampler>& Samplers() const { return _samplers; }
+    // The material's values it reads: float and vec4 uniforms named with a
+    // leading underscore. A draw sets each, to zero where its material has none.
+    struct Property {
+        std::string name;
+        int location;
+        bool color;  // a vec4; else a float
+    };
+    const std::vector<Property>& Properties() const { return _properties; }
 
 private:
     Shader(std::string name, std::string vertexFile, std::string vertexSource, std::string fragmentFile,
@@ -62,6 +70,7 @@ private:
     bool _failed = false;
     std::unordered_map<std::string, int> _locations;
     std::vector<Sampler> _samplers;
+    std::vector<Property> _properties;
 };
 
 }  // namespace tessarin

@@ -686,3 +686,39 @@ TEST_F(RendererTest, MultisampledCamerasResolveIntoTheWindow) {
 
 }  // namespace
 }  // namespace tessarin
+
+namespace tessarin {
+namespace {
+
+TEST_F(RendererTest, AMaterialWithoutAValueReadsZeroNotTheLastDrawsValue) {
+    // Two materials on one shader: one sets both values, the other neither.
+    auto shader = Shader::FromSource(
+        "Leftover",
+        "layout(location = 0) in vec3 a_Position;\n"
+        "uniform mat4 u_Model;\n"
+        "uniform mat4 u_ViewProjection;\n"
+        "void main() { gl_Position = u_ViewProjection * u_Model * vec4(a_Position, 1.0); }\n",
+        "uniform float _Glow;\n"
+        "uniform vec4 _Tint;\n"
+        "out vec4 o_Color;\n"
+        "void main() { o_Color = vec4(_Glow, _Tint.g, 0.0, 1.0); }\n");
+    auto set = std::make_shared<Material>(shader);
+    set->SetFloat("_Glow", 1.0f);
+    set->SetColor("_Tint", Color(0, 1, 0, 1));
+    auto unset = std::make_shared<Material>(shader);
+    Drawn("Set", Quad(0.5f), set, {-1, 0, 0});
+    Drawn("Unset", Quad(0.5f), unset, {1, 0, 0});
+    auto camera = TopCamera();
+    camera->TargetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+    // Twice, so that whichever is drawn first, the unset one follows a draw of the other.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        camera->Render();
+        const auto pixels = camera->TargetTexture->ReadPixels();
+        EXPECT_EQ(Rgb(pixels, 32, 10, 16), glm::vec3(255, 255, 0));
+        EXPECT_EQ(Rgb(pixels, 32, 21, 16), glm::vec3(0, 0, 0)) << "nothing left from the other material";
+    }
+}
+
+}  // namespace
+}  // namespace tessarin
