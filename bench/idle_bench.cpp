@@ -172,6 +172,9 @@ BENCHMARK(BM_IdlePausedLevelCpu)->UseManualTime()->Iterations(1)->Unit(benchmark
 int main(int argc, char** argv) {
     Log::SetEcho(false);
     Random::Seed(2026);
+    // --whole: every frame drawn whole, to compare against partial redraws in one run.
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--whole") Renderer::SetPartialRedraws(false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,6 +10,7 @@
 // --instr-atstart=no) it counts the instructions of N logic frames and quits;
 // --callgrind-empty-frames N counts N frames of an empty scene, the baseline.
 // --pictures DIR writes the standing level and a held tile as PNG files and quits.
+// --whole draws every frame whole (no partial redraws), to compare against.
 //  - BM_LevelFrameWhileDragging: the whole frame with a tile dragged round, so
 //    a shadow caster moves every frame, against BM_ClearAndSwap;
 //   level_bench [--benchmark_min_time=2]   (SDL_VIDEODRIVER=offscreen for headless)
@@ -33,6 +34,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
 #include "engine/scene/GameObject.h"
@@ -172,14 +174,20 @@ void BM_LevelFrameWhileDragging(benchmark::State& state) {
     if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
     Drag drag;
     drag.Begin();
+    double redrawn = 0.0;
     const double seconds = Timed(state, [&] {
         GameManager::SetGameTimer(kTimerKeptAt);
         drag.Move();
         FrameLoop::RunFrame();
         GraphicsDevice::Finish();
+        redrawn += static_cast<double>(Renderer::LastFrameStats().RedrawnPixels);
     });
     drag.End();
     state.counters["of_60hz_frame"] = seconds / kFrameBudget;
+    // The share of the window's 3D picture drawn again a frame (1: all of it).
+    state.counters["redrawn"] =
+        redrawn / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations())) /
+        (static_cast<double>(Window::Width()) * Window::Height());
 }
 
 void BM_InitializeGamePlay(benchmark::State& state) {
@@ -254,6 +262,9 @@ int Pictures(const std::string& folder) {
 int main(int argc, char** argv) {
     Log::SetEcho(false);
     Random::Seed(2026);
+    // --whole: every frame drawn whole, to compare against partial redraws in one run.
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--whole") Renderer::SetPartialRedraws(false);
     for (int i = 1; i + 1 < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--callgrind-frames" || flag == "--callgrind-empty-frames") {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -51,6 +52,15 @@ struct ShadowMap {
     // What the map was drawn from; the same again reuses it.
     std::uint64_t signature = 0;
     bool drawn = false;
+    // The box the light's projection fits, kept while the scene stays inside it.
+    Bounds fit;
+    glm::vec3 fitDirection{0.0f};
+    bool fitted = false;
+    // Where shadows can fall, for a partial redraw: the box fitted, a texel's
+    // width in world units and the direction toward the light.
+    Bounds scene;
+    float texelWorld = 0.0f;
+    glm::vec3 towardLight{0.0f, 1.0f, 0.0f};
 };
 
 struct RenderState {
@@ -67,12 +77,45 @@ struct RenderState {
 struct SceneTarget {
     std::uint64_t generation = 0;
     GLuint framebuffer = 0, color = 0, depth = 0;
+    GLuint keptFramebuffer = 0, keptColor = 0;  // the resolved picture, see WindowCameraFramebuffer
     int width = 0, height = 0, samples = 0;
     bool bound = false;  // drawn into this frame, to be resolved
     // What the context offers, read once per context; unavailable once a target would not complete.
     std::uint64_t contextGeneration = 0;
     int windowSamples = 0, most = 0;
     bool unavailable = false;
+};
+
+// A rectangle of window pixels: x0, y0 in, x1, y1 out, y up as GL counts.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    long long Area() const { return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    bool Overlaps(const PixelRect& o) const {
+        return !Empty() && !o.Empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
+    PixelRect United(const PixelRect& o) const {
+        if (Empty()) return o;
+        if (o.Empty()) return *this;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+};
+
+// What a renderer or particle system was in the last frame drawn.
+struct KeptItem {
+    std::uint64_t print = 0;
+    PixelRect rect;               // where it shows in the window
+    PixelRect shadow;             // where its shadow can fall; empty for what casts none
+    std::uint64_t castPrint = 0;  // what its shadow depends on: a gem's glint moves none
+};
+
+struct PartialRedraw {
+    std::unordered_map<const void*, KeptItem> items;
+    std::uint64_t whole = 0;             // what no rectangle can say, see WholePicturePrint
+    bool valid = false;                  // items describe the kept picture
+    std::vector<PixelRect> rects;        // redrawn in this frame
+    const PixelRect* scissor = nullptr;  // the one being drawn
+    std::uint64_t frames = 0;
 };
 
 struct ParticleBuffers {
@@ -103,6 +146,9 @@ struct State {
     bool invalid = true;
     bool windowCovered = false;  // an opaque interface hides every window camera this frame
     bool inFrame = false;        // drawing a whole frame; a camera drawn alone resolves its own picture
+    PartialRedraw partial;
+    bool partialAllowed = true;
+    std::unordered_map<const MeshRenderer*, KeptItem> shadowCasters;  // what the shadow map holds
     std::uint64_t framesDrawn = 0, framesSkipped = 0;
 };
 
@@ -354,6 +400,28 @@ bool Gone(const Component& component) {
     return component.Owner().IsDestroyPending();
 }
 
+Bounds DrawnBox(const MeshRenderer& renderer, const Mesh& mesh);
+void MergeRects(std::vector<PixelRect>& rects);
+
+// The shadow map's texels a world box covers, with a texel's margin; the
+// whole map for a box reaching past the light's near or far plane.
+PixelRect TexelsOf(const Bounds& box, const ShadowMap& shadow) {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int c = 0; c < 8; ++c) {
+        const glm::vec3 sign((c & 1) ? 1.0f : -1.0f, (c & 2) ? 1.0f : -1.0f, (c & 4) ? 1.0f : -1.0f);
+        const glm::vec4 p = shadow.lightViewProjection * glm::vec4(box.Center + box.Extents * sign, 1.0f);
+        if (p.z < -p.w || p.z > p.w) return {0, 0, shadow.size, shadow.size};
+        lo = glm::min(lo, glm::vec2(p) / p.w);
+        hi = glm::max(hi, glm::vec2(p) / p.w);
+    }
+    const float size = static_cast<float>(shadow.size);
+    const auto texel = [size](float at) { return static_cast<int>(std::clamp(at, 0.0f, size)); };
+    return {texel(std::floor((lo.x * 0.5f + 0.5f) * size) - 1.0f),
+            texel(std::floor((lo.y * 0.5f + 0.5f) * size) - 1.0f),
+            texel(std::ceil((hi.x * 0.5f + 0.5f) * size) + 1.0f),
+            texel(std::ceil((hi.y * 0.5f + 0.5f) * size) + 1.0f)};
+}
+
 void RenderShadowMap() {
     State& s = S();
     ShadowMap& shadow = s.shadow;
@@ -398,6 +466,9 @@ void RenderShadowMap() {
         return;
     }
     shadow.signature = print.Value();
+    // What the map holds, should only some casters have moved.
+    const bool hadMap = shadow.drawn;
+    const glm::mat4 drawnWith = shadow.lightViewProjection;
     shadow.drawn = false;
 
     // Fit the light's box around everything that casts or receives.
@@ -415,7 +486,24 @@ void RenderShadowMap() {
         any = true;
     }
     if (!any) return;
+    // The map keeps its fit while what it covers stays inside, so a tile
+    // dragged round does not move every shadow's texels (and a partial redraw
+    // need not repaint every shadow); grown past it, it fits again with room.
     const glm::vec3 direction = glm::normalize(light->Direction());
+    const bool inside = shadow.fitted && shadow.fitDirection == direction &&
+                        glm::all(glm::lessThanEqual(shadow.fit.Min(), scene.Min())) &&
+                        glm::all(glm::lessThanEqual(scene.Max(), shadow.fit.Max())) &&
+                        glm::length(shadow.fit.Extents) <= glm::length(scene.Extents) * 1.15f;
+    if (!inside) {
+        // The first fit is exact; one that grows takes room to grow on.
+        if (shadow.fitted && shadow.fitDirection == direction)
+            scene.Extents += glm::vec3(glm::length(scene.Extents) * 0.05f);
+        shadow.fit = scene;
+        shadow.fitDirection = direction;
+        shadow.fitted = true;
+    }
+    scene = shadow.fit;
+    shadow.scene = scene;
     const float radius = std::max(glm::length(scene.Extents), 1e-3f);
     const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::mat4 view = glm::lookAt(scene.Center - direction * radius * 2.0f, scene.Center, up);
@@ -431,13 +519,56 @@ void RenderShadowMap() {
     const glm::mat4 projection = glm::ortho(min.x - margin, max.x + margin, min.y - margin, max.y + margin,
                                             -max.z - margin, -min.z + margin);
     shadow.lightViewProjection = projection * view;
+    shadow.texelWorld = std::max(max.x - min.x, max.y - min.y) / static_cast<float>(shadow.size);
+    shadow.towardLight = -direction;
     shadow.strength = std::clamp(light->ShadowStrength, 0.0f, 1.0f);
     shadow.active = true;
+
+    // Each caster's texels; with the same projection, only those of the casters
+    // that moved, came or went are drawn again.
+    std::unordered_map<const MeshRenderer*, KeptItem> casters;
+    for (MeshRenderer* renderer : s.renderers) {
+        if (!CastsShadow(*renderer) || Gone(*renderer)) continue;
+        auto mesh = renderer->DrawnMesh();
+        if (!mesh) continue;
+        bool opaque = false;
+        for (const auto& material : renderer->SharedMaterials)
+            opaque = opaque || (material && !material->IsTransparent());
+        if (!opaque) continue;
+        Fingerprint one;
+        one.Add(mesh.get()).Add(mesh->Revision()).Add(renderer->GetTransform().LocalToWorldMatrix());
+        casters[renderer] = {one.Value(), TexelsOf(DrawnBox(*renderer, *mesh), shadow), {}};
+    }
+    std::vector<PixelRect> damaged;
+    bool inPart = hadMap && drawnWith == shadow.lightViewProjection;
+    if (inPart) {
+        const auto damage = [&damaged](const PixelRect& r) {
+            if (!r.Empty()) damaged.push_back(r);
+        };
+        for (const auto& [key, item] : casters) {
+            const auto was = s.shadowCasters.find(key);
+            if (was == s.shadowCasters.end() || was->second.print != item.print) {
+                if (was != s.shadowCasters.end()) damage(was->second.rect);
+                damage(item.rect);
+            }
+        }
+        for (const auto& [key, item] : s.shadowCasters)
+            if (!casters.contains(key)) damage(item.rect);
+        MergeRects(damaged);
+        long long area = 0;
+        for (const PixelRect& r : damaged) area += r.Area();
+        inPart = area * 2 <= static_cast<long long>(shadow.size) * shadow.size;
+    }
+    s.shadowCasters = std::move(casters);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer);
     glViewport(0, 0, shadow.size, shadow.size);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!inPart) {
+        damaged.assign(1, PixelRect{0, 0, shadow.size, shadow.size});
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -448,24 +579,29 @@ void RenderShadowMap() {
     s.gl.valid = false;
     Shader& caster = *s.shadowCaster;
     SetMatrix(caster, "u_LightViewProjection", shadow.lightViewProjection);
-    for (MeshRenderer* renderer : s.renderers) {
-        if (!CastsShadow(*renderer) || Gone(*renderer)) continue;
-        auto mesh = renderer->DrawnMesh();
-        if (!mesh || !mesh->Bind()) continue;
-        // Transparent materials cast no shadow.
-        bool opaque = false;
-        for (const auto& material : renderer->SharedMaterials)
-            opaque = opaque || (material && !material->IsTransparent());
-        if (!opaque) continue;
-        SetMatrix(caster, "u_Model", renderer->GetTransform().LocalToWorldMatrix());
-        for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
-            const std::size_t count = mesh->SubMeshIndexCount(sub);
-            if (count == 0) continue;
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           BufferOffset(mesh->SubMeshOffset(sub) * sizeof(std::uint32_t)));
-            CountDraw(count, true);
+    for (const PixelRect& rect : damaged) {
+        glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // A scissored draw may reach a texel past the rectangle: whatever covers
+        // those is drawn too, so that they hold what a whole map would.
+        const PixelRect reach{rect.x0 - 2, rect.y0 - 2, rect.x1 + 2, rect.y1 + 2};
+        for (MeshRenderer* renderer : s.renderers) {
+            const auto kept = s.shadowCasters.find(renderer);
+            if (kept == s.shadowCasters.end() || !kept->second.rect.Overlaps(reach))
+                continue;  // transparent: none
+            auto mesh = renderer->DrawnMesh();
+            if (!mesh || !mesh->Bind()) continue;
+            SetMatrix(caster, "u_Model", renderer->GetTransform().LocalToWorldMatrix());
+            for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+                const std::size_t count = mesh->SubMeshIndexCount(sub);
+                if (count == 0) continue;
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                               BufferOffset(mesh->SubMeshOffset(sub) * sizeof(std::uint32_t)));
+                CountDraw(count, true);
+            }
         }
     }
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadow.drawn = true;
@@ -556,9 +692,12 @@ void ReleaseSceneTarget(SceneTarget& t) {
         glDeleteFramebuffers(1, &t.framebuffer);
         glDeleteRenderbuffers(1, &t.color);
         glDeleteRenderbuffers(1, &t.depth);
+        if (t.keptFramebuffer) glDeleteFramebuffers(1, &t.keptFramebuffer);
+        if (t.keptColor) glDeleteRenderbuffers(1, &t.keptColor);
     }
     t.generation = 0;
     t.framebuffer = t.color = t.depth = 0;
+    t.keptFramebuffer = t.keptColor = 0;
     t.width = t.height = t.samples = 0;
     t.bound = false;
 }
@@ -610,17 +749,50 @@ GLuint WindowCameraFramebuffer() {
             t.unavailable = true;
             return 0;
         }
+        // The resolved picture, kept between frames for partial redraws. A
+        // scissored draw into multisamples may touch a pixel beside the
+        // rectangle (llvmpipe's does), so only the rectangles themselves are
+        // resolved into it; without it every frame is drawn whole.
+        glGenRenderbuffers(1, &t.keptColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.keptColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &t.keptFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.keptFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.keptColor);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glDeleteFramebuffers(1, &t.keptFramebuffer);
+            glDeleteRenderbuffers(1, &t.keptColor);
+            t.keptFramebuffer = t.keptColor = 0;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     }
     t.bound = true;
     return t.framebuffer;
 }
 
 // The cameras' multisampled picture into the window, before the interface.
-void ResolveSceneTarget() {
+// With `rects`, only those were drawn again: only they are resolved into the kept picture.
+void ResolveSceneTarget(const std::vector<PixelRect>* rects = nullptr) {
     SceneTarget& t = S().scene;
     if (!t.bound) return;
     t.bound = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.framebuffer);
+    if (!t.keptFramebuffer) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.keptFramebuffer);
+    if (rects) {
+        for (const PixelRect& r : *rects)
+            glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+    } else {
+        glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.keptFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -677,6 +849,15 @@ void RunCommandBuffers(Camera& camera, CameraEvent event, const Pass& pass) {
     }
 }
 
+PixelRect BoxOnScreen(const Bounds& box, const glm::mat4& viewProjection);
+Bounds ParticleBox(const ParticleSystem& system);
+
+// Outside the rectangle being redrawn, if one is.
+bool OutsideScissor(const Bounds& box, const Pass& pass) {
+    const PixelRect* scissor = S().partial.scissor;
+    return scissor && !BoxOnScreen(box, pass.viewProjection).Overlaps(*scissor);
+}
+
 struct Item {
     MeshRenderer* renderer = nullptr;
     ParticleSystem* particles = nullptr;
@@ -725,6 +906,7 @@ void RenderCameraNow(Camera& camera) {
             ++s.stats.Culled;
             continue;
         }
+        if (OutsideScissor(mesh->GetBounds().Transformed(model), pass)) continue;
         const float depth = -(pass.view * glm::vec4(mesh->GetBounds().Transformed(model).Center, 1.0f)).z;
         for (int sub = 0; sub < std::max(1, mesh->SubMeshCount()); ++sub) {
             const auto& list = renderer->SharedMaterials;
@@ -749,7 +931,7 @@ void RenderCameraNow(Camera& camera) {
 
     for (ParticleSystem* system : s.particles) {
         if (!InMask(camera.CullingMask, system->Owner().Layer()) || system->ParticleCount() == 0 ||
-            Gone(*system))
+            Gone(*system) || OutsideScissor(ParticleBox(*system), pass))
             continue;
         Item item;
         item.particles = system;
@@ -800,6 +982,71 @@ bool DrawsToWindow(const Camera& camera) {
     return camera.TargetTexture == nullptr;
 }
 
+void AddCamera(Fingerprint& print, const Camera& camera) {
+    print.Add(&camera)
+        .Add(camera.WorldToCameraMatrix())
+        .Add(camera.ProjectionMatrix())
+        .Add(camera.ClearFlags);
+    print.Add(camera.BackgroundColor)
+        .Add(camera.CullingMask)
+        .Add(camera.Depth)
+        .Add(camera.ReplacementShader.get());
+    AddTexture(print, camera.TargetTexture.get());
+    for (const CameraEvent event :
+         {CameraEvent::BeforeForwardOpaque, CameraEvent::AfterForwardOpaque, CameraEvent::AfterEverything})
+        for (const auto& buffer : camera.GetCommandBuffers(event)) {
+            print.Add(buffer.get());
+            for (const auto& command : buffer->Commands()) {
+                print.Add(command.index());
+                if (const auto* target = std::get_if<CommandBuffer::SetTarget>(&command)) {
+                    AddTexture(print, target->target.Texture.get());
+                    print.Add(target->load);
+                } else if (const auto* clear = std::get_if<CommandBuffer::ClearTarget>(&command)) {
+                    print.Add(clear->depth).Add(clear->color).Add(clear->background);
+                } else if (const auto* draw = std::get_if<CommandBuffer::Draw>(&command)) {
+                    print.Add(draw->mesh.get())
+                        .Add(draw->mesh ? draw->mesh->Revision() : 0)
+                        .Add(draw->matrix);
+                    print.Add(draw->subMesh);
+                    AddMaterial(print, draw->material.get());
+                }
+            }
+        }
+}
+
+void AddLights(Fingerprint& print) {
+    for (const Light* light : S().lights) {
+        print.Add(light)
+            .Add(light->Direction())
+            .Add(light->LightColor)
+            .Add(light->Intensity)
+            .Add(light->Shadows);
+        print.Add(light->ShadowStrength).Add(light->ShadowBias).Add(light->ShadowResolution);
+    }
+}
+
+// Particles as they are drawn: standing still (a paused game) they change nothing.
+void AddParticles(Fingerprint& print, const ParticleSystem& system) {
+    print.Add(&system).Add(system.Owner().Layer()).Add(system.GetTransform().LocalToWorldMatrix());
+    for (const auto& particle : system.Particles())
+        print.Add(particle.Position).Add(system.SizeOf(particle)).Add(system.ColorOf(particle));
+}
+
+// True when one of its shaders reads the clock, so that it changes with it.
+bool AddRenderer(Fingerprint& print, const MeshRenderer& renderer) {
+    const auto mesh = renderer.DrawnMesh();
+    print.Add(&renderer).Add(renderer.Owner().Layer()).Add(renderer.ShadowCasting);
+    print.Add(renderer.ReceiveShadows).Add(mesh.get()).Add(mesh ? mesh->Revision() : 0);
+    print.Add(renderer.GetTransform().LocalToWorldMatrix());
+    bool animated = false;
+    for (const auto& material : renderer.SharedMaterials) {
+        AddMaterial(print, material.get());
+        animated =
+            animated || (material && material->GetShader() && material->GetShader()->ReadsUniform("u_Time"));
+    }
+    return animated;
+}
+
 // Everything the cameras' pictures are made of, or nothing when a frame cannot
 // be told from the last (an overlay that cannot say). Renderers count only
 // while a camera will draw, so a level hidden under the menu does not keep
@@ -813,71 +1060,246 @@ std::optional<std::uint64_t> SceneSignature(std::uint64_t overlays) {
     for (const Camera* camera : s.cameras) {
         if (s.windowCovered && DrawsToWindow(*camera)) continue;
         anyCamera = true;
-        print.Add(camera)
-            .Add(camera->WorldToCameraMatrix())
-            .Add(camera->ProjectionMatrix())
-            .Add(camera->ClearFlags);
-        print.Add(camera->BackgroundColor)
-            .Add(camera->CullingMask)
-            .Add(camera->Depth)
-            .Add(camera->ReplacementShader.get());
-        AddTexture(print, camera->TargetTexture.get());
-        for (const CameraEvent event : {CameraEvent::BeforeForwardOpaque, CameraEvent::AfterForwardOpaque,
-                                        CameraEvent::AfterEverything})
-            for (const auto& buffer : camera->GetCommandBuffers(event)) {
-                print.Add(buffer.get());
-                for (const auto& command : buffer->Commands()) {
-                    print.Add(command.index());
-                    if (const auto* target = std::get_if<CommandBuffer::SetTarget>(&command)) {
-                        AddTexture(print, target->target.Texture.get());
-                        print.Add(target->load);
-                    } else if (const auto* clear = std::get_if<CommandBuffer::ClearTarget>(&command)) {
-                        print.Add(clear->depth).Add(clear->color).Add(clear->background);
-                    } else if (const auto* draw = std::get_if<CommandBuffer::Draw>(&command)) {
-                        print.Add(draw->mesh.get())
-                            .Add(draw->mesh ? draw->mesh->Revision() : 0)
-                            .Add(draw->matrix);
-                        print.Add(draw->subMesh);
-                        AddMaterial(print, draw->material.get());
-                    }
-                }
-            }
+        AddCamera(print, *camera);
     }
     if (!anyCamera) return print.Value();
-    // Particles as they are drawn: standing still (a paused game) they change nothing.
-    for (ParticleSystem* system : s.particles) {
-        if (system->ParticleCount() == 0 || Gone(*system)) continue;
-        print.Add(system).Add(system->Owner().Layer()).Add(system->GetTransform().LocalToWorldMatrix());
-        for (const auto& particle : system->Particles())
-            print.Add(particle.Position).Add(system->SizeOf(particle)).Add(system->ColorOf(particle));
-    }
-    for (const Light* light : s.lights) {
-        print.Add(light)
-            .Add(light->Direction())
-            .Add(light->LightColor)
-            .Add(light->Intensity)
-            .Add(light->Shadows);
-        print.Add(light->ShadowStrength).Add(light->ShadowBias).Add(light->ShadowResolution);
-    }
-    bool animated = false;  // a shader that reads the clock changes with it
-    for (MeshRenderer* renderer : s.renderers) {
-        if (Gone(*renderer)) continue;  // drawn no more, as when it is gone for good
-        const auto mesh = renderer->DrawnMesh();
-        print.Add(renderer).Add(renderer->Owner().Layer()).Add(renderer->ShadowCasting);
-        print.Add(renderer->ReceiveShadows).Add(mesh.get()).Add(mesh ? mesh->Revision() : 0);
-        print.Add(renderer->GetTransform().LocalToWorldMatrix());
-        for (const auto& material : renderer->SharedMaterials) {
-            AddMaterial(print, material.get());
-            if (!animated && material && material->GetShader() &&
-                material->GetShader()->ReadsUniform("u_Time"))
-                animated = true;
-        }
-    }
+    for (ParticleSystem* system : s.particles)
+        if (system->ParticleCount() > 0 && !Gone(*system)) AddParticles(print, *system);
+    AddLights(print);
+    bool animated = false;
+    for (MeshRenderer* renderer : s.renderers)
+        if (!Gone(*renderer)) animated = AddRenderer(print, *renderer) || animated;  // gone: drawn no more
     if (animated) print.Add(Time::GameTime());
     return print.Value();
 }
 
-void DrawFrame(const RenderOverlay::Summary& overlays) {
+// ---- partial redraws ----
+// A frame that differs from the last in a few places redraws only their
+// rectangles of the cameras' kept picture. Each renderer and particle system
+// keeps its print and its rectangle from the frame before: one that changed,
+// came or went damages where it was and where it is, and a shadow caster also
+// where its shadow can fall. What cannot be placed on the screen (a camera, a
+// light, the shadow map's fit, a command buffer, a camera drawing into a
+// texture, the window's size) redraws everything.
+
+void BoxCorners(const Bounds& box, glm::vec3* out) {
+    for (int c = 0; c < 8; ++c) {
+        const glm::vec3 sign((c & 1) ? 1.0f : -1.0f, (c & 2) ? 1.0f : -1.0f, (c & 4) ? 1.0f : -1.0f);
+        out[c] = box.Center + box.Extents * sign;
+    }
+}
+
+// The window pixels that points' hull can reach, widened for rounding; the
+// whole window when one lies behind the eye.
+PixelRect PointsOnScreen(const glm::vec3* points, int count, const glm::mat4& viewProjection) {
+    const int width = Window::Width(), height = Window::Height();
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < count; ++i) {
+        const glm::vec4 clip = viewProjection * glm::vec4(points[i], 1.0f);
+        if (clip.w <= 1e-4f) return {0, 0, width, height};
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    }
+    constexpr float kPad = 2.0f;
+    const auto pixel = [](float at, int size) {
+        return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(size)));
+    };
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    PixelRect r;
+    r.x0 = pixel(std::floor((lo.x * 0.5f + 0.5f) * w - kPad), width);
+    r.y0 = pixel(std::floor((lo.y * 0.5f + 0.5f) * h - kPad), height);
+    r.x1 = pixel(std::ceil((hi.x * 0.5f + 0.5f) * w + kPad), width);
+    r.y1 = pixel(std::ceil((hi.y * 0.5f + 0.5f) * h + kPad), height);
+    return r;
+}
+
+PixelRect BoxOnScreen(const Bounds& box, const glm::mat4& viewProjection) {
+    glm::vec3 corners[8];
+    BoxCorners(box, corners);
+    return PointsOnScreen(corners, 8, viewProjection);
+}
+
+// Where a caster's shadow can fall: its box, grown by the filter's reach,
+// swept away from the light down to the foot of what the shadow map covers.
+PixelRect ShadowOnScreen(const Bounds& box, const glm::mat4& viewProjection) {
+    const ShadowMap& shadow = S().shadow;
+    if (!shadow.active) return {};
+    const glm::vec3 toward = shadow.towardLight;
+    if (toward.y < 0.2f) return {0, 0, Window::Width(), Window::Height()};  // a low light: shadows run far
+    Bounds grown = box;
+    grown.Extents += glm::vec3(shadow.texelWorld * 4.0f + 0.01f);
+    glm::vec3 points[16];
+    BoxCorners(grown, points);
+    const float foot = shadow.scene.Min().y - 0.01f;
+    for (int i = 0; i < 8; ++i)
+        points[8 + i] = points[i] - toward * (std::max(0.0f, points[i].y - foot) / toward.y);
+    return PointsOnScreen(points, 16, viewProjection);
+}
+
+glm::mat4 ViewProjectionOf(const Camera& camera) {
+    return camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+}
+
+Bounds DrawnBox(const MeshRenderer& renderer, const Mesh& mesh) {
+    return mesh.GetBounds().Transformed(renderer.GetTransform().LocalToWorldMatrix());
+}
+
+// Every particle's quad, which faces the eye and comes half its size toward it.
+Bounds ParticleBox(const ParticleSystem& system) {
+    Bounds box;
+    bool any = false;
+    for (const auto& particle : system.Particles()) {
+        const Bounds one{particle.Position, glm::vec3(std::abs(system.SizeOf(particle)) * 1.25f)};
+        if (any)
+            box.Encapsulate(one);
+        else
+            box = one;
+        any = true;
+    }
+    return box;
+}
+
+// What is drawn into the window, one entry a renderer or particle system.
+std::unordered_map<const void*, KeptItem> CollectItems(const std::vector<Camera*>& windowCameras) {
+    State& s = S();
+    std::unordered_map<const void*, KeptItem> items;
+    items.reserve(s.renderers.size() + s.particles.size());
+    std::vector<glm::mat4> views;
+    for (const Camera* camera : windowCameras) views.push_back(ViewProjectionOf(*camera));
+    for (MeshRenderer* renderer : s.renderers) {
+        if (Gone(*renderer)) continue;
+        Fingerprint print;
+        if (AddRenderer(print, *renderer)) print.Add(Time::GameTime());
+        KeptItem item;
+        item.print = print.Value();
+        const auto mesh = renderer->DrawnMesh();
+        Fingerprint cast;
+        cast.Add(mesh.get()).Add(mesh ? mesh->Revision() : 0).Add(renderer->ShadowCasting);
+        cast.Add(renderer->GetTransform().LocalToWorldMatrix());
+        for (const auto& material : renderer->SharedMaterials)
+            cast.Add(material && material->IsTransparent());
+        item.castPrint = cast.Value();
+        if (mesh && !renderer->SharedMaterials.empty()) {
+            const Bounds box = DrawnBox(*renderer, *mesh);
+            for (std::size_t c = 0; c < windowCameras.size(); ++c) {
+                if (renderer->ShadowCasting != ShadowCastingMode::ShadowsOnly &&
+                    InMask(windowCameras[c]->CullingMask, renderer->Owner().Layer()))
+                    item.rect = item.rect.United(BoxOnScreen(box, views[c]));
+                if (CastsShadow(*renderer)) item.shadow = item.shadow.United(ShadowOnScreen(box, views[c]));
+            }
+        }
+        items[renderer] = item;
+    }
+    for (ParticleSystem* system : s.particles) {
+        if (system->ParticleCount() == 0 || Gone(*system)) continue;
+        Fingerprint print;
+        AddParticles(print, *system);
+        KeptItem item;
+        item.print = print.Value();
+        const Bounds box = ParticleBox(*system);
+        for (std::size_t c = 0; c < windowCameras.size(); ++c)
+            if (InMask(windowCameras[c]->CullingMask, system->Owner().Layer()))
+                item.rect = item.rect.United(BoxOnScreen(box, views[c]));
+        items[system] = item;
+    }
+    return items;
+}
+
+// Whatever the damage, the whole picture is redrawn when one camera draws into
+// a texture (what it draws may show anywhere), when a window camera's command
+// buffer draws into another target, or when the first does not clear.
+bool MayRedrawInPart(const std::vector<Camera*>& order) {
+    bool first = true;
+    for (const Camera* camera : order) {
+        if (!DrawsToWindow(*camera)) return false;
+        if (first && camera->ClearFlags != CameraClearFlags::SolidColor) return false;
+        first = false;
+        for (const CameraEvent event : {CameraEvent::BeforeForwardOpaque, CameraEvent::AfterForwardOpaque,
+                                        CameraEvent::AfterEverything})
+            for (const auto& buffer : camera->GetCommandBuffers(event))
+                for (const auto& command : buffer->Commands())
+                    if (const auto* target = std::get_if<CommandBuffer::SetTarget>(&command))
+                        if (target->target.Texture) return false;
+    }
+    return !first;
+}
+
+// What a partial redraw cannot place: every camera, light and the shadow map's fit.
+std::uint64_t WholePicturePrint(const std::vector<Camera*>& order) {
+    State& s = S();
+    Fingerprint print;
+    print.Add(GraphicsDevice::Generation()).Add(Window::Width()).Add(Window::Height());
+    print.Add(RenderSettings::AmbientSky).Add(RenderSettings::AmbientGround);
+    print.Add(s.scene.generation).Add(s.scene.framebuffer).Add(s.scene.samples);
+    for (const Camera* camera : order) AddCamera(print, *camera);
+    AddLights(print);
+    const ShadowMap& shadow = s.shadow;
+    print.Add(shadow.active).Add(shadow.lightViewProjection).Add(shadow.strength).Add(shadow.size);
+    print.Add(shadow.generation);
+    return print.Value();
+}
+
+// Close or overlapping rectangles become one, so that each pixel is redrawn
+// once, and there are never more than a few.
+void MergeRects(std::vector<PixelRect>& rects) {
+    constexpr std::size_t kMost = 8;
+    constexpr long long kSlack = 48 * 48;  // a pass costs about as much as this many pixels more
+    for (;;) {
+        std::size_t bestA = 0, bestB = 0;
+        long long bestGrowth = -1;
+        bool must = false;
+        for (std::size_t a = 0; a < rects.size() && !must; ++a)
+            for (std::size_t b = a + 1; b < rects.size(); ++b) {
+                const long long growth = rects[a].United(rects[b]).Area() - rects[a].Area() - rects[b].Area();
+                if (rects[a].Overlaps(rects[b]) || growth <= kSlack) {
+                    bestA = a, bestB = b, must = true;
+                    break;
+                }
+                if (bestGrowth < 0 || growth < bestGrowth) bestA = a, bestB = b, bestGrowth = growth;
+            }
+        if (!must && rects.size() <= kMost) return;
+        rects[bestA] = rects[bestA].United(rects[bestB]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestB));
+    }
+}
+
+// The rectangles that differ from the kept picture; false when so much does
+// that one whole redraw costs less.
+bool FindDamage(const std::unordered_map<const void*, KeptItem>& now,
+                const std::unordered_map<const void*, KeptItem>& before, std::vector<PixelRect>& rects) {
+    rects.clear();
+    const auto damage = [&rects](const PixelRect& r) {
+        if (!r.Empty()) rects.push_back(r);
+    };
+    for (const auto& [key, item] : now) {
+        const auto was = before.find(key);
+        if (was == before.end()) {
+            damage(item.rect);
+            damage(item.shadow);
+        } else {
+            if (was->second.print != item.print) {
+                damage(was->second.rect);
+                damage(item.rect);
+            }
+            if (was->second.castPrint != item.castPrint) {
+                damage(was->second.shadow);
+                damage(item.shadow);
+            }
+        }
+    }
+    for (const auto& [key, item] : before)
+        if (!now.contains(key)) {
+            damage(item.rect);
+            damage(item.shadow);
+        }
+    MergeRects(rects);
+    long long area = 0;
+    for (const PixelRect& r : rects) area += r.Area();
+    return area * 10 <= static_cast<long long>(Window::Width()) * Window::Height() * 6;
+}
+
+void DrawFrame(const RenderOverlay::Summary& overlays, bool mayRedrawInPart) {
     State& s = S();
     s.stats = RenderStats{};
     s.inFrame = true;
@@ -890,23 +1312,66 @@ void DrawFrame(const RenderOverlay::Summary& overlays) {
         return a->Depth < b->Depth;
     });
     if (!order.empty()) RenderShadowMap();
-    const bool anyOnScreen =
-        std::any_of(order.begin(), order.end(), [](const Camera* c) { return DrawsToWindow(*c); });
-    if (Window::IsOpen() && !anyOnScreen && !overlays.CoversScreen) {
+    std::vector<Camera*> onScreen;
+    std::copy_if(order.begin(), order.end(), std::back_inserter(onScreen),
+                 [](const Camera* c) { return DrawsToWindow(*c); });
+    if (Window::IsOpen() && onScreen.empty() && !overlays.CoversScreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, Window::Width(), Window::Height());
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    // Only a picture of our own outlives the frame; the window's may not.
+    PartialRedraw& partial = s.partial;
+    const bool kept = Window::IsOpen() && !onScreen.empty() && WindowCameraFramebuffer() != 0 &&
+                      s.scene.keptFramebuffer != 0;
+    std::unordered_map<const void*, KeptItem> items;
+    bool inPart = false;
+    if (kept) {
+        items = CollectItems(onScreen);
+        const std::uint64_t whole = WholePicturePrint(order);
+        inPart = mayRedrawInPart && partial.valid && !s.invalid && whole == partial.whole &&
+                 MayRedrawInPart(order) && FindDamage(items, partial.items, partial.rects);
+        partial.whole = whole;
+    }
+    partial.valid = false;
+    bool failed = false;
+    const long long windowArea = static_cast<long long>(Window::Width()) * Window::Height();
     for (Camera* camera : order) {
         try {
-            Renderer::RenderCamera(*camera);
+            if (inPart && DrawsToWindow(*camera)) {
+                glEnable(GL_SCISSOR_TEST);
+                for (const PixelRect& rect : partial.rects) {
+                    partial.scissor = &rect;
+                    glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+                    Renderer::RenderCamera(*camera);
+                }
+                partial.scissor = nullptr;
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                Renderer::RenderCamera(*camera);
+            }
         } catch (const std::exception& failure) {
+            partial.scissor = nullptr;
+            glDisable(GL_SCISSOR_TEST);
+            failed = true;
             Log::Exception(failure, "rendering camera '" + camera->Owner().Name() + "'");
         }
     }
+    if (kept) {
+        long long redrawn = windowArea;
+        if (inPart) {
+            redrawn = 0;
+            for (const PixelRect& r : partial.rects) redrawn += r.Area();
+            s.scene.bound = true;  // nothing may have been drawn, and the picture still shows
+            ++partial.frames;
+        }
+        s.stats.RedrawnPixels = redrawn;
+        partial.items = std::move(items);
+        partial.valid = !failed;
+    }
     s.inFrame = false;
-    ResolveSceneTarget();
+    ResolveSceneTarget(inPart ? &partial.rects : nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (Window::IsOpen()) RenderOverlay::DrawAll();
     s.last = s.stats;
@@ -976,7 +1441,10 @@ const RenderStats& Renderer::LastFrameStats() {
 void Renderer::RenderCamera(Camera& camera) {
     try {
         RenderCameraNow(camera);
-        if (!S().inFrame) ResolveSceneTarget();
+        if (!S().inFrame) {
+            ResolveSceneTarget();
+            if (DrawsToWindow(camera)) S().partial.valid = false;  // the kept picture is another now
+        }
     } catch (...) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         S().gl.valid = false;
@@ -1031,7 +1499,7 @@ void Renderer::RenderFrame() {
     if (!GraphicsDevice::HasContext()) return;
     RenderOverlay::Summary overlays;
     const bool known = PrepareFrame(overlays).has_value();
-    DrawFrame(overlays);
+    DrawFrame(overlays, false);
     Remember(overlays, known);
     ScreenCapture::FrameRendered();
 }
@@ -1046,7 +1514,7 @@ bool Renderer::RenderFrameIfChanged() {
         ++s.framesSkipped;
         return false;
     }
-    DrawFrame(overlays);
+    DrawFrame(overlays, S().partialAllowed);
     Remember(overlays, signature.has_value());
     ScreenCapture::FrameRendered();
     return true;
@@ -1054,6 +1522,12 @@ bool Renderer::RenderFrameIfChanged() {
 
 void Renderer::Invalidate() {
     S().invalid = true;
+}
+void Renderer::SetPartialRedraws(bool allowed) {
+    S().partialAllowed = allowed;
+}
+std::uint64_t Renderer::PartialFrames() {
+    return S().partial.frames;
 }
 std::uint64_t Renderer::FramesDrawn() {
     return S().framesDrawn;

@@ -8,7 +8,8 @@
 // casts shadows through a shadow map, drawn again only when what casts or
 // receives moves. Cameras into the window are left out while an opaque
 // interface covers it, and the window's frame loop draws a frame only when
-// something in it changed (RenderFrameIfChanged).
+// something in it changed (RenderFrameIfChanged), and then only the screen
+// rectangles of what changed, into the cameras' kept picture.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,9 @@ struct RenderStats {
     long long Triangles = 0;
     int Cameras = 0;
     int Culled = 0;  // renderers left out of a camera's pass, wholly outside its view
+    // Window pixels the cameras drew again: all of them, only the damaged
+    // rectangles' in a partial redraw, none when only the interface changed.
+    long long RedrawnPixels = 0;
 };
 
 class Renderer {
@@ -58,6 +62,11 @@ public:
     static bool RenderFrameIfChanged();
     // The next frame draws whatever changed: the window's picture was lost or must be read.
     static void Invalidate();
+    // RenderFrameIfChanged keeps the cameras' picture and redraws only the
+    // rectangles where something changed (on by default; off, every frame
+    // drawn is drawn whole, to compare against or to time the whole picture).
+    static void SetPartialRedraws(bool allowed);
+    static std::uint64_t PartialFrames();  // frames drawn in part since the start
     static std::uint64_t FramesDrawn();
     static std::uint64_t FramesSkipped();
     // An opaque interface hid the whole window in the last frame prepared.

@@ -720,5 +720,91 @@ TEST_F(RendererTest, AMaterialWithoutAValueReadsZeroNotTheLastDrawsValue) {
     }
 }
 
+TEST_F(RendererTest, APartialRedrawShowsWhatAWholeRedrawShows) {
+    constexpr int size = kSize;
+    WindowOptions options;
+    options.width = options.height = size;
+    options.samples = 4;
+    Window::Open(options);
+    RenderSettings::AmbientSky = RenderSettings::AmbientGround = Color(0.3f, 0.3f, 0.3f, 1.0f);
+    Drawn("Ground", Quad(2.5f), Lit(Color(0.7f, 0.7f, 0.7f, 1.0f)));
+    auto mover = Drawn("Mover", Box(glm::vec3(0.3f)), Lit(Color(0.9f, 0.1f, 0.1f, 1.0f)), {-1.0f, 0.6f, 0});
+    auto still = Drawn("Still", Box(glm::vec3(0.3f)), Lit(Color(0.1f, 0.8f, 0.2f, 1.0f)), {1.0f, 0.3f, 0.3f});
+    auto sun = GameObject::Create("Sun");
+    sun->GetTransform().SetRotation(Euler(60, 90, 0));
+    sun->AddComponent<Light>();
+    auto camera = TopCamera();
+    camera->GetTransform().SetRotation(Euler(80, 0, 0));  // a little slanted: boxes show their sides
+    Renderer::Invalidate();
+    const long long whole = static_cast<long long>(size) * size;
+    // The next frame as it is drawn into the window, read before it is shown.
+    int shot = 0;
+    const auto NextFramePixels = [this, &shot] {
+        const auto file =
+            std::filesystem::temp_directory_path() /
+            ("tessarin-partial-" + std::to_string(::getpid()) + "-" + std::to_string(++shot) + ".png");
+        ScreenCapture::CaptureScreenshot(file.string());
+        Frames(1);
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::filesystem::remove(file);
+        return TextureLoader::FromPngBytes(bytes.str(), file.string())->Pixels();
+    };
+
+    // Each change is drawn in part, then the same frame is drawn whole to compare.
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool inPart;
+    };
+    const Case cases[] = {
+        // Within the box the shadow map fits: its texels stay where they are.
+        {"a shadow caster moves",
+         [&] {
+             mover->GetTransform().SetPosition({-0.8f, 0.5f, 0.2f});
+         },
+         true},
+        {"a material's colour",
+         [&] { still->GetComponent<MeshRenderer>()->GetMaterial()->SetColor(Color(1, 1, 0, 1)); }, true},
+        {"one goes", [&] { mover->SetActive(false); }, true},
+        {"it comes back", [&] { mover->SetActive(true); }, true},
+        // What has no place on the screen redraws everything.
+        {"the ambient light", [] { RenderSettings::AmbientSky = Color(0.5f, 0.4f, 0.3f, 1.0f); }, false},
+        {"the light turns", [&] { sun->GetTransform().SetRotation(Euler(55, 80, 0)); }, false},
+        {"the camera moves",
+         [&] {
+             camera->GetTransform().SetPosition({0.1f, 5.0f, 0});
+         },
+         false},
+    };
+    auto before = NextFramePixels();
+    ASSERT_EQ(Renderer::LastFrameStats().RedrawnPixels, whole);
+    before = NextFramePixels();  // once built, shaders that do not read the clock no longer change with it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto partFrames = Renderer::PartialFrames();
+        c.change();
+        const auto inPart = NextFramePixels();
+        const long long redrawn = Renderer::LastFrameStats().RedrawnPixels;
+        EXPECT_EQ(Renderer::PartialFrames() - partFrames, c.inPart ? 1u : 0u);
+        if (c.inPart)
+            EXPECT_LT(redrawn, whole / 2);
+        else
+            EXPECT_EQ(redrawn, whole);
+        EXPECT_NE(inPart, before) << "the change shows";
+        Renderer::SetPartialRedraws(false);
+        const auto drawnWhole = NextFramePixels();
+        Renderer::SetPartialRedraws(true);
+        before = drawnWhole;
+        ASSERT_EQ(inPart.size(), drawnWhole.size());
+        long long differ = 0;
+        for (std::size_t i = 0; i < inPart.size(); i += 4)
+            differ += inPart[i] != drawnWhole[i] || inPart[i + 1] != drawnWhole[i + 1] ||
+                      inPart[i + 2] != drawnWhole[i + 2];
+        EXPECT_EQ(differ, 0) << "pixels that differ from the whole picture";
+    }
+}
+
 }  // namespace
 }  // namespace tessarin
