@@ -8,8 +8,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
@@ -117,6 +121,41 @@ inline bool StartFiveByFive(std::string& problem) {
     Frames(120);
     GraphicsDevice::Finish();
     return true;
+}
+
+// The game opened once for the whole program, then its 5 x 5 level; later
+// calls find it open, or fail again with the same `problem`.
+inline bool OpenFiveByFive(const std::string& name, std::string& problem) {
+    static bool open = false, failed = false;
+    if (open || failed) {
+        if (failed) problem = "the level did not open";
+        return open;
+    }
+    failed = true;
+    OpenGame(name, true);
+    if (!StartFiveByFive(problem)) return false;
+    open = true;
+    failed = false;
+    return true;
+}
+
+// Wall-clock seconds of `step`, as the benchmark's manual time, with the
+// process's CPU (every thread, the GL driver's too) as a counter.
+template <typename F>
+double Timed(benchmark::State& state, F step) {
+    double total = 0.0;
+    const double cpu = ProcessCpuSeconds();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["process_cpu_ms"] = (ProcessCpuSeconds() - cpu) * 1e3 / iterations;
+    return total / iterations;
 }
 
 // Scenes go before the engine's own statics.

@@ -54,41 +54,8 @@ constexpr float kTimerKeptAt = 1.0e6f;
 using bench::Frames;
 using bench::kStep;
 
-// The game as the executable opens it, then a level of the largest grid in play.
-bool OpenLevel(std::string& problem) {
-    static bool open = false, failed = false;
-    if (open || failed) {
-        if (failed) problem = "the level did not open";
-        return open;
-    }
-    failed = true;
-    bench::OpenGame("level-bench", true);
-    if (!bench::StartFiveByFive(problem)) return false;
-    open = true;
-    failed = false;
-    return true;
-}
-
 void CloseLevel() {
     bench::CloseGame();
-}
-
-// Wall-clock seconds of `step`, as the benchmark's manual time.
-template <typename F>
-double Timed(benchmark::State& state, F step) {
-    double total = 0.0;
-    const double cpu = bench::ProcessCpuSeconds();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["process_cpu_ms"] = (bench::ProcessCpuSeconds() - cpu) * 1e3 / iterations;
-    return total / iterations;
 }
 
 // A mouse held on the first player tile, moved in a circle around it: the
@@ -136,9 +103,9 @@ struct Drag {
 
 void BM_LevelLogicFrame(benchmark::State& state) {
     std::string problem;
-    if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
+    if (!bench::OpenFiveByFive("level-bench", problem)) return state.SkipWithError(problem.c_str());
     Window::SetDrawing(false);
-    Timed(state, [] {
+    bench::Timed(state, [] {
         GameManager::SetGameTimer(kTimerKeptAt);
         FrameLoop::RunFrame();
     });
@@ -147,8 +114,8 @@ void BM_LevelLogicFrame(benchmark::State& state) {
 
 void BM_ClearAndSwap(benchmark::State& state) {
     std::string problem;
-    if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
-    Timed(state, [] {
+    if (!bench::OpenFiveByFive("level-bench", problem)) return state.SkipWithError(problem.c_str());
+    bench::Timed(state, [] {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, Window::Width(), Window::Height());
         glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
@@ -160,8 +127,8 @@ void BM_ClearAndSwap(benchmark::State& state) {
 
 void BM_LevelFrame(benchmark::State& state) {
     std::string problem;
-    if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
-    const double seconds = Timed(state, [] {
+    if (!bench::OpenFiveByFive("level-bench", problem)) return state.SkipWithError(problem.c_str());
+    const double seconds = bench::Timed(state, [] {
         GameManager::SetGameTimer(kTimerKeptAt);
         FrameLoop::RunFrame();
         GraphicsDevice::Finish();
@@ -171,11 +138,11 @@ void BM_LevelFrame(benchmark::State& state) {
 
 void BM_LevelFrameWhileDragging(benchmark::State& state) {
     std::string problem;
-    if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
+    if (!bench::OpenFiveByFive("level-bench", problem)) return state.SkipWithError(problem.c_str());
     Drag drag;
     drag.Begin();
     double redrawn = 0.0;
-    const double seconds = Timed(state, [&] {
+    const double seconds = bench::Timed(state, [&] {
         GameManager::SetGameTimer(kTimerKeptAt);
         drag.Move();
         FrameLoop::RunFrame();
@@ -192,9 +159,9 @@ void BM_LevelFrameWhileDragging(benchmark::State& state) {
 
 void BM_InitializeGamePlay(benchmark::State& state) {
     std::string problem;
-    if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
+    if (!bench::OpenFiveByFive("level-bench", problem)) return state.SkipWithError(problem.c_str());
     Window::SetDrawing(false);
-    Timed(state, [] {
+    bench::Timed(state, [] {
         GameManager::Instance().InitializeGamePlay();
         FrameLoop::RunFrame();  // the bakes, at the end of the frame
         GraphicsDevice::Finish();
@@ -214,7 +181,7 @@ int CountFrames(bool level, int frames) {
         Window::SetDrawing(
             false);  // nothing drawn on the way in either: valgrind makes software drawing crawl
         std::string problem;
-        if (!OpenLevel(problem)) {
+        if (!bench::OpenFiveByFive("level-bench", problem)) {
             std::fprintf(stderr, "level_bench: %s\n", problem.c_str());
             return 1;
         }
@@ -238,7 +205,7 @@ int CountFrames(bool level, int frames) {
 // `folder`, to compare the picture before and after a change to the renderer.
 int Pictures(const std::string& folder) {
     std::string problem;
-    if (!OpenLevel(problem)) {
+    if (!bench::OpenFiveByFive("level-bench", problem)) {
         std::fprintf(stderr, "level_bench: %s\n", problem.c_str());
         return 1;
     }

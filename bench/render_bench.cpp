@@ -23,42 +23,11 @@ namespace {
 
 double g_clearAndSwapSeconds = 0.0;
 
-bool OpenLevel(std::string& problem) {
-    static bool open = false, failed = false;
-    if (open || failed) {
-        if (failed) problem = "the level did not open";
-        return open;
-    }
-    failed = true;
-    bench::OpenGame("render-bench", true);
-    if (!bench::StartFiveByFive(problem)) return false;
-    open = true;
-    failed = false;
-    return true;
-}
-
-template <typename F>
-double Timed(benchmark::State& state, F step) {
-    double total = 0.0;
-    const double cpu = bench::ProcessCpuSeconds();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["process_cpu_ms"] = (bench::ProcessCpuSeconds() - cpu) * 1e3 / iterations;
-    return total / iterations;
-}
-
 // Clears the window and shows it: what any frame costs before drawing anything.
 void BM_ClearAndSwap(benchmark::State& state) {
     std::string problem;
-    if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
-    g_clearAndSwapSeconds = Timed(state, [] {
+    if (!bench::OpenFiveByFive("render-bench", problem)) return state.SkipWithError(problem.c_str());
+    g_clearAndSwapSeconds = bench::Timed(state, [] {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, Window::Width(), Window::Height());
         glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
@@ -72,8 +41,8 @@ void BM_ClearAndSwap(benchmark::State& state) {
 // picture changed; the board stands, so the shadow map is the one drawn last.
 void BM_GameSceneFrame(benchmark::State& state) {
     std::string problem;
-    if (!OpenLevel(problem)) return state.SkipWithError(problem.c_str());
-    const double frame = Timed(state, [] {
+    if (!bench::OpenFiveByFive("render-bench", problem)) return state.SkipWithError(problem.c_str());
+    const double frame = bench::Timed(state, [] {
         Renderer::RenderFrame();
         Window::Present();
         GraphicsDevice::Finish();
