@@ -1,7 +1,8 @@
 // Audio costs that show in a frame: a sound from the warm pool, the pool's
-// per-frame polling, and loading the music at start-up (its decode runs on a
-// worker; DecodeMusic is what it would cost the frame otherwise). Each has a
-// bare baseline from the same run (an empty frame, reading the file).
+// per-frame polling, the music's streaming (a frame's share of decoding ahead;
+// DecodeMusic is what decoding it whole would cost), and loading it at
+// start-up. Each has a bare baseline from the same run (an empty frame,
+// reading the file).
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +11,11 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/audio/SoundEffects.h"
 
@@ -69,6 +72,23 @@ void PlayFromWarmPool(benchmark::State& state) {
     Finish();
 }
 
+// A frame while the music plays: the frame's share of decoding it ahead.
+void FrameWhileMusicStreams(benchmark::State& state) {
+    Prepare();
+    auto source = GameObject::Create("Music")->AddComponent<AudioSource>();
+    source->SetPlayOnAwake(false);
+    source->SetClip(AudioClip::Load("sounds/Music.ogg"));
+    source->SetLoop(true);
+    source->Play();
+    for (auto _ : state) {
+        FrameLoop::RunFrame();
+        state.PauseTiming();
+        AudioSystem::Render(800);  // a 60th of a second at 48 kHz
+        state.ResumeTiming();
+    }
+    Finish();
+}
+
 std::vector<std::uint8_t> MusicBytes() {
     std::ifstream in(Assets::PathOf("sounds/Music.ogg", ""), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -87,7 +107,7 @@ void LoadMusic(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(AudioClip::Load("sounds/Music.ogg")->Samples());
         state.PauseTiming();
-        AudioClip::ClearCache();  // waits for the worker
+        AudioClip::ClearCache();
         state.ResumeTiming();
     }
 }
@@ -95,6 +115,7 @@ void LoadMusic(benchmark::State& state) {
 BENCHMARK(EmptyFrame);
 BENCHMARK(FrameWithIdlePool)->Arg(4)->Arg(16);
 BENCHMARK(PlayFromWarmPool);
+BENCHMARK(FrameWhileMusicStreams);
 BENCHMARK(ReadMusicFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeMusic)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadMusic)->Unit(benchmark::kMillisecond);

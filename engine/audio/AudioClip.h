@@ -1,13 +1,10 @@
 #pragma once
-// A sound decoded to 16-bit PCM (mono or stereo), from OGG Vorbis or WAV.
-// A long OGG file (the music) decodes in the background after its header has
-// been read, so loading it does not stall a frame: on a worker thread, or
-// where there are no threads (the web build) a few milliseconds at a time
-// after each frame. A source asked to play it meanwhile starts as soon as the
-// samples are there.
+// A sound as 16-bit PCM (mono or stereo), from OGG Vorbis or WAV. A long OGG
+// file (the music) is streamed: the clip keeps only the file's bytes, and each
+// source playing it decodes a few blocks ahead into the device (AudioSource),
+// so neither the whole decoded track nor a whole device copy of it exists.
 
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,49 +30,44 @@ public:
     static std::shared_ptr<const AudioClip> Decode(const std::string& name,
                                                    const std::vector<std::uint8_t>& bytes);
     static void ClearCache();
-    // Clips at least this long decode in the background when loaded.
-    static constexpr float kBackgroundSeconds = 5.0f;
-    // Whether that background is a worker thread; false on the web build, and
-    // in tests of the slices.
-    static bool UseThreads;
-    // Wall-clock seconds of decoding one frame gives a clip decoded in slices.
-    static constexpr double kSliceSeconds = 0.004;
+    // OGG files at least this long are streamed when loaded.
+    static constexpr float kStreamSeconds = 5.0f;
 
     const std::string& Name() const { return _name; }
     int Channels() const { return _channels; }
     int Frequency() const { return _frequency; }
-    // Length in sample frames (one sample per channel each); known before decoding ends.
+    // Length in sample frames (one sample per channel each); a streamed clip's
+    // comes from the file's header.
     int Samples() const { return _samples; }
     float Length() const { return static_cast<float>(_samples) / static_cast<float>(_frequency); }
-    // False while a background decode is still running.
-    bool IsReady() const;
-    // Interleaved samples; waits for a background decode. A clip loaded from a
-    // file keeps no samples of its own once the device holds them (Buffer), so
-    // this decodes the file again then.
+    // Whether sources decode this clip as they play it (and Buffer is 0).
+    bool Streamed() const { return _streamed; }
+    // A new decoder at the start of a streamed clip, reading the clip's bytes in
+    // place: it must not outlive the clip. Throws AssetError naming the file.
+    std::unique_ptr<OggStream> OpenStream() const;
+
+    // Interleaved samples. A clip loaded from a file keeps no samples of its
+    // own once the device holds them (Buffer), and a streamed clip none at
+    // all, so this decodes the file (and keeps the result) then: it is for
+    // tests and tools, never needed to play.
     const std::vector<std::int16_t>& Data() const;
     // Whether the samples are in memory here (not only in the device's buffer).
-    bool HoldsSamples() const { return !_dropped; }
+    bool HoldsSamples() const { return !_dropped && !_data.empty(); }
 
-    // The device buffer, uploaded on first use; 0 without a device. Waits for a background decode.
+    // The device buffer, uploaded on first use; 0 without a device, and for a streamed clip.
     unsigned Buffer() const;
     // Frees the device buffer (the device is closing).
     void ReleaseBuffer() const;
 
 private:
-    AudioClip(std::string name, const DecodedAudio& header, std::future<DecodedAudio> decoding);
-    // Takes over the samples of a finished background decode (or reports its failure).
-    void Resolve() const;
-    // Decodes for up to `seconds` of wall-clock time; the slices end when the stream does.
-    void DecodeSlice(double seconds) const;
-    struct Slices;
-
     std::string _name;
     mutable std::vector<std::int16_t> _data;
     int _channels;
     int _frequency;
-    mutable int _samples;
-    mutable std::future<DecodedAudio> _decoding;
-    mutable std::unique_ptr<Slices> _slices;
+    int _samples;
+    // A streamed clip's file as read (0.7 MB for the music against its 12 MB decoded).
+    std::string _encoded;
+    bool _streamed = false;
     // The file a loaded clip came from, decoded again when its samples were dropped.
     std::string _file;
     mutable bool _dropped = false;

@@ -41,6 +41,9 @@ public:
     int Frames() const { return _frames; }
     // Decodes up to `frames` interleaved frames into `out`; 0 at the end.
     std::size_t Read(std::int16_t* out, std::size_t frames);
+    // Moves to `frame` (from the start); what Read gives from there is what
+    // reading through to it would have given.
+    void Seek(std::int64_t frame);
 
 private:
     // The checks every decoder makes of what a stream declares, and of what it decodes.

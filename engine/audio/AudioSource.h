@@ -1,7 +1,10 @@
 #pragma once
 // A component that plays one clip at a time through the audio device, routed
 // to a mixer group. 2D by default (heard the same wherever it stands); a
-// spatial source follows its object's world position.
+// spatial source follows its object's world position. A streamed clip (the
+// music) is decoded a quarter second at a time into a few device buffers
+// queued on the source, refilled after every frame; looping goes on in the
+// queue, so the join is as seamless as the track's own samples.
 
 #include <cstdint>
 #include <memory>
@@ -39,8 +42,7 @@ public:
     void SetSpatial(bool spatial);
 
     // From the beginning, or from a position set while stopped. Without a clip
-    // or a device, or while disabled, nothing plays. A clip still decoding
-    // counts as playing and is heard from the first frame it is ready.
+    // or a device, or while disabled, nothing plays.
     void Play();
     void Stop();
     bool IsPlaying() const;
@@ -51,6 +53,14 @@ public:
     // Device side, for the audio system.
     void ReleaseDeviceSource();
     void RefreshGain();
+    // Decodes ahead for every source playing a streamed clip: the buffers the
+    // device has played are filled again and queued, and a source that ran dry
+    // (frames too slow for the queue) goes on from where it stopped.
+    static void PumpStreams();
+
+    // A streamed clip's queue: this many buffers of this many seconds.
+    static constexpr int kStreamBuffers = 4;
+    static constexpr float kStreamBufferSeconds = 0.25f;
 
 protected:
     void OnEnable() override;
@@ -59,8 +69,15 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct Stream;
     unsigned DeviceSource();
     void PushPosition();
+    bool Streaming() const;
+    // Starts the streamed clip at `frame`; the source must be stopped.
+    void StartStream(std::int32_t frame);
+    // Fills and queues what the device has played; false once the stream is done or broken.
+    bool FillStream();
+    void EndStream();
 
     std::shared_ptr<const AudioClip> _clip;
     std::shared_ptr<AudioMixerGroup> _output;
@@ -71,7 +88,7 @@ private:
     bool _spatial = false;
 
     std::int32_t _pendingOffset = 0;
-    bool _playWhenReady = false;
+    std::unique_ptr<Stream> _stream;
     unsigned _source = 0;
     std::uint64_t _sourceGeneration = 0;
 };

@@ -134,5 +134,14 @@ std::size_t OggStream::Read(std::int16_t* out, std::size_t frames) {
     return done;
 }
 
+void OggStream::Seek(std::int64_t frame) {
+    Impl& impl = *_impl;
+    frame = std::clamp<std::int64_t>(frame, 0, _frames);
+    // Sample-exact: the decoder overlaps the packet before the position, as reading through would.
+    const int sought = ov_pcm_seek(&impl.file, frame);
+    if (sought != 0) Fail(impl.name, "cannot seek in its audio data (" + Problem(sought) + ")");
+    impl.decoded = frame;
+}
+
 }  // namespace tessarin
 #endif

@@ -97,6 +97,16 @@ std::size_t OggStream::Read(std::int16_t* out, std::size_t frames) {
     return done;
 }
 
+void OggStream::Seek(std::int64_t frame) {
+    Impl& impl = *_impl;
+    frame = std::clamp<std::int64_t>(frame, 0, _frames);
+    const int sought = frame == 0 ? stb_vorbis_seek_start(impl.file)
+                                  : stb_vorbis_seek(impl.file, static_cast<unsigned>(frame));
+    if (!sought)
+        Fail(impl.name, "cannot seek in its audio data (" + Problem(stb_vorbis_get_error(impl.file)) + ")");
+    impl.decoded = frame;
+}
+
 }  // namespace tessarin
 
 #endif

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioListener.h"
@@ -145,63 +143,23 @@ TEST_F(AudioSourceTest, DestroyingAPlayingSourceSilencesIt) {
     EXPECT_LT(Peak(Render(480)), 1e-6f);
 }
 
-// On a worker thread (the desktop) or in slices after each frame (the web build, which has no threads).
-class BackgroundDecodeTest : public AudioSourceTest, public ::testing::WithParamInterface<bool> {
-protected:
-    void SetUp() override {
-        AudioSourceTest::SetUp();
-        AudioClip::UseThreads = GetParam();
-    }
-    void TearDown() override {
-        AudioClip::UseThreads = saved;
-        AudioSourceTest::TearDown();
-    }
-    const bool saved = AudioClip::UseThreads;
-};
-
-TEST_P(BackgroundDecodeTest, ALongClipDecodesInTheBackgroundAndPlaysOnceReady) {
-    auto clip = AudioClip::Load("sounds/Music.ogg");
-    ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->Channels(), 2);
-    EXPECT_GE(clip->Length(), AudioClip::kBackgroundSeconds) << "known from the header at once";
-    auto source = MakeSource(clip);
-    source->SetTimeSamples(clip->Frequency());
-    source->Play();
-    EXPECT_TRUE(source->IsPlaying()) << "waiting for its samples counts as playing";
-    int frames = 0;
-    for (; frames < 3000 && !clip->IsReady(); ++frames) {
-        Play(1);
-        EXPECT_EQ(source->TimeSamples(), clip->Frequency()) << "the start position is kept while waiting";
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(clip->IsReady());
-    if (!GetParam()) {
-        EXPECT_GT(frames, 3) << "decoded a slice at a time, not in one frame";
-    }
-    Play(1);  // starts in this frame's late update
-    EXPECT_TRUE(source->IsPlaying());
-    EXPECT_GT(Rms(Play(20)), 0.01) << "heard once decoded";
-    EXPECT_GE(source->TimeSamples(), clip->Frequency() + 20 * kFramesPerStep * clip->Frequency() / kRate - 2);
-
-    std::ifstream in(Assets::PathOf("sounds/Music.ogg", ""), std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    EXPECT_EQ(clip->Data(), AudioClip::Decode("again", bytes)->Data())
-        << "the same samples as decoding at once";
-    EXPECT_EQ(clip->Samples(), static_cast<int>(clip->Data().size()) / 2);
-}
-
 // The device holds a loaded clip's samples, so the clip drops its own copy;
-// a new device (or a look at the samples) decodes the file again.
-TEST_P(BackgroundDecodeTest, ALoadedClipKeepsNoCopyOfWhatTheDeviceHolds) {
-    std::ifstream in(Assets::PathOf("sounds/Music.ogg", ""), std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    const auto decoded = AudioClip::Decode("again", bytes)->Data();
+// a new device (or a look at the samples) decodes the file again. A long one
+// (the music) is streamed and never held whole at all.
+TEST_F(AudioSourceTest, ALoadedClipKeepsNoCopyOfWhatTheDeviceHolds) {
     for (const char* file : {"sounds/ButtonClick.ogg", "sounds/Music.ogg"}) {
         SCOPED_TRACE(file);
+        std::ifstream in(Assets::PathOf(file, ""), std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>()};
+        const auto decoded = AudioClip::Decode("again", bytes)->Data();
         auto clip = AudioClip::Load(file);
         ASSERT_NE(clip, nullptr);
+        const bool music = std::string(file) == "sounds/Music.ogg";
+        EXPECT_EQ(clip->Streamed(), music);
+        if (music) {
+            EXPECT_GE(clip->Length(), AudioClip::kStreamSeconds) << "known from the header at once";
+        }
         for (int device = 0; device < 2; ++device) {
             SCOPED_TRACE(device);
             if (device == 1) {  // the old device and its buffers are gone
@@ -211,24 +169,16 @@ TEST_P(BackgroundDecodeTest, ALoadedClipKeepsNoCopyOfWhatTheDeviceHolds) {
             }
             auto source = MakeSource(clip);
             source->Play();
-            for (int frames = 0; frames < 3000 && !clip->IsReady(); ++frames) {
-                Play(1);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            EXPECT_TRUE(source->IsPlaying()) << "at once";
             EXPECT_GT(Peak(Play(6)), 0.01) << "heard";
             EXPECT_FALSE(clip->HoldsSamples()) << "only the device holds the samples";
         }
-        EXPECT_EQ(clip->Data().size(), static_cast<std::size_t>(clip->Samples() * clip->Channels()));
+        EXPECT_EQ(clip->Data(), decoded) << "decoded again, the same samples";
+        EXPECT_EQ(clip->Samples(), static_cast<int>(clip->Data().size()) / clip->Channels());
         EXPECT_TRUE(clip->HoldsSamples());
-        if (std::string(file) == "sounds/Music.ogg") {
-            EXPECT_EQ(clip->Data(), decoded) << "decoded again, the same samples";
-        }
     }
     EXPECT_TRUE(Log::Errors().empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(Decode, BackgroundDecodeTest, ::testing::Values(true, false),
-                         [](const auto& test) { return test.param ? "OnAThread" : "InSlices"; });
 
 class StereoAudioSourceTest : public AudioSourceTest {
 protected:
