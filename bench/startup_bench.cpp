@@ -1,7 +1,7 @@
 // Start-up: exec to the first presented frame of the game (--headless, one
 // frame, fresh preferences) against a bare SDL + OpenGL program that only opens
 // a window, makes a context and presents one frame. Each run is a new process;
-// first_frame_probe.so ends it as its first frame is shown.
+// first_frame_probe.so notes when its first swap returned and ends it there.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,15 +24,30 @@ namespace {
 
 constexpr int kPresented = 77;  // first_frame_probe's exit code
 
-// Seconds from spawn to exit; negative when the program did not reach its
-// first frame, with `problem` saying how it ended.
-double TimeToFirstFrame(const std::vector<std::string>& command, std::string& problem) {
+std::int64_t MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+struct StartTimes {
+    double toFirstFrame = -1.0;  // seconds from spawn to the first swap's return; negative: never
+    double toExit = 0.0;         // and to the exit just after it, teardown included
+};
+
+// When the program presented its first frame, with `problem` saying how it
+// ended when it did not.
+StartTimes TimeToFirstFrame(const std::vector<std::string>& command, std::string& problem) {
+    const auto clockFile =
+        std::filesystem::temp_directory_path() / ("tessarin-first-frame-" + std::to_string(::getpid()));
+    std::filesystem::remove(clockFile);
     std::vector<std::string> env = {std::string("LD_PRELOAD=") + TESSARIN_FIRST_FRAME_PROBE,
+                                    "TESSARIN_FIRST_FRAME_CLOCK=" + clockFile.string(),
                                     "SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null"};
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("SDL_VIDEODRIVER=", 0) != 0 &&
-            entry.rfind("ALSOFT_DRIVERS=", 0) != 0)
+            entry.rfind("ALSOFT_DRIVERS=", 0) != 0 && entry.rfind("TESSARIN_FIRST_FRAME_CLOCK=", 0) != 0)
             env.push_back(entry);
     }
     std::vector<char*> argv, envp;
@@ -41,54 +59,63 @@ double TimeToFirstFrame(const std::vector<std::string>& command, std::string& pr
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
+    StartTimes times;
+    const std::int64_t start = MonotonicNanoseconds();
     pid_t pid = 0;
     const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
         problem = command[0] + " could not be started: " + std::strerror(failed);
-        return -1.0;
+        return times;
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kPresented) return seconds;
+    times.toExit = static_cast<double>(MonotonicNanoseconds() - start) * 1e-9;
+    std::int64_t presented = 0;
+    std::ifstream(clockFile) >> presented;
+    std::filesystem::remove(clockFile);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kPresented && presented > start) {
+        times.toFirstFrame = static_cast<double>(presented - start) * 1e-9;
+        return times;
+    }
     problem = command[0] +
               (WIFEXITED(status) ? " exited with " + std::to_string(WEXITSTATUS(status))
                                  : " was killed by signal " + std::to_string(WTERMSIG(status))) +
               " before presenting a frame";
-    return -1.0;
+    return times;
+}
+
+// One timed start: the first frame is the figure, the exit a counter beside it.
+bool TimeStart(benchmark::State& state, const std::vector<std::string>& command) {
+    std::string problem;
+    const StartTimes times = TimeToFirstFrame(command, problem);
+    if (times.toFirstFrame < 0.0) {
+        state.SkipWithError(problem.c_str());
+        return false;
+    }
+    state.SetIterationTime(times.toFirstFrame);
+    auto& toExit = state.counters["to_exit_ms"];  // the mean over the iterations
+    toExit.value += times.toExit * 1e3;
+    toExit.flags = benchmark::Counter::kAvgIterations;
+    return true;
 }
 
 void BM_BareWindowStartup(benchmark::State& state) {
-    std::string problem;
-    for (auto _ : state) {
-        const double seconds = TimeToFirstFrame({TESSARIN_STARTUP_BASELINE}, problem);
-        if (seconds < 0.0) {
-            state.SkipWithError(problem.c_str());
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
+    for (auto _ : state)
+        if (!TimeStart(state, {TESSARIN_STARTUP_BASELINE})) break;
 }
 
 void BM_GameStartup(benchmark::State& state) {
     const auto prefs =
         std::filesystem::temp_directory_path() / ("tessarin-startup-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(prefs);
-    std::string problem;
     // A first start: no preferences yet, as a new player sees it.
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(prefs);
         state.ResumeTiming();
-        const double seconds = TimeToFirstFrame(
-            {TESSARIN_GAME, "--headless", "--frames", "5", "--prefs", prefs.string()}, problem);
-        if (seconds < 0.0) {
-            state.SkipWithError(problem.c_str());
+        if (!TimeStart(state, {TESSARIN_GAME, "--headless", "--frames", "5", "--prefs", prefs.string()}))
             break;
-        }
-        state.SetIterationTime(seconds);
     }
     std::filesystem::remove_all(prefs);
 }

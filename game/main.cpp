@@ -1,6 +1,7 @@
 // Tessarin: start-up.
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ void ReleaseAssets() {
 int FailedStart(const std::string& program, const std::string& message) {
     Application::ReportFatal(program + ": " + message);
     ReleaseAssets();
+    AudioSystem::Shutdown();
     return 1;
 }
 
@@ -77,6 +79,15 @@ void Finish(const std::string& program, const CommandLineOptions& options) {
 int Start(const std::string& program, const CommandLineOptions& options) {
     Preferences::Open(options.prefsDirectory.empty() ? Preferences::DefaultDirectory()
                                                      : std::filesystem::path(options.prefsDirectory));
+    // The first screen's files need no window: they are read, and the audio
+    // device opened, on a worker while the window and its context open, which
+    // is most of a start. Nothing here touches the asset caches until it is
+    // joined. The browser has no threads to spare: there it runs when asked for.
+    auto firstScreenFiles =
+        std::async(Application::InBrowser() ? std::launch::deferred : std::launch::async, [] {
+            StartupCheck::FirstScreenFiles();
+            AudioSystem::Initialize();
+        });
     try {
         WindowOptions window;
         window.width = options.width;
@@ -87,6 +98,9 @@ int Start(const std::string& program, const CommandLineOptions& options) {
         Window::Open(window);
     } catch (const std::runtime_error& failure) {
         Application::ReportFatal(program + ": " + failure.what());
+        firstScreenFiles = {};  // waits for the worker; what it found matters no more
+        ReleaseAssets();
+        AudioSystem::Shutdown();
         return 1;
     }
     // A missing or broken asset stops the start with its name: what the splash
@@ -95,13 +109,13 @@ int Start(const std::string& program, const CommandLineOptions& options) {
     const std::string first = scene && *scene ? scene : MainMenuScene::Name;
     const bool restAfterFirstFrame = first == MainMenuScene::Name;
     try {
-        StartupCheck::FirstScreen();
+        firstScreenFiles.get();
+        StartupCheck::FirstScreenShaders();
         if (!restAfterFirstFrame) StartupCheck::Rest();
     } catch (const std::exception& failure) {
         return FailedStart(program, failure.what());
     }
 
-    AudioSystem::Initialize();
     MainMenuScene::Register();
     InGameScene::Register();
     // The development arrangement of the tile visual sets, opened with TESSARIN_SCENE=Showcase.

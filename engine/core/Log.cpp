@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <typeinfo>
 
 namespace tessarin {
@@ -19,7 +20,9 @@ constexpr std::size_t kMaxEntries = 10000;
 // the count table stays small however varied the messages are.
 constexpr std::size_t kMaxCounted = 4096;
 
+// Start-up reads files on a worker while the window opens, so any thread may log.
 struct LogState {
+    std::mutex mutex;
     std::vector<LogEntry> entries;
     std::map<std::pair<LogLevel, std::string>, std::uint64_t> seen;
     bool echo = true;
@@ -48,6 +51,7 @@ void Store(LogLevel level, const std::string& message) {
 // A warning or error that comes back (every frame, say) is written the first
 // time, then only at its 10th, 100th, ... time, with the count.
 void Write(LogLevel level, const std::string& message) {
+    const std::lock_guard lock(State().mutex);
     if (level == LogLevel::Info) return Store(level, message);
     auto& seen = State().seen;
     if (seen.size() >= kMaxCounted) seen.clear();
@@ -97,6 +101,7 @@ const std::vector<LogEntry>& Log::Entries() {
 }
 
 std::vector<std::string> Log::Errors() {
+    const std::lock_guard lock(State().mutex);
     std::vector<std::string> errors;
     for (const auto& entry : State().entries)
         if (entry.level == LogLevel::Error) errors.push_back(entry.message);
@@ -104,12 +109,14 @@ std::vector<std::string> Log::Errors() {
 }
 
 std::uint64_t Log::Count(LogLevel level, const std::string& message) {
+    const std::lock_guard lock(State().mutex);
     const auto& seen = State().seen;
     const auto it = seen.find({level, message});
     return it == seen.end() ? 0 : it->second;
 }
 
 void Log::Clear() {
+    const std::lock_guard lock(State().mutex);
     State().entries.clear();
     State().seen.clear();
 }

@@ -31,13 +31,21 @@ void StartupCheck::Run() {
 }
 
 void StartupCheck::FirstScreen() {
+    FirstScreenFiles();
+    FirstScreenShaders();
+}
+
+void StartupCheck::FirstScreenFiles() {
     for (const char* level : {"Easiest", "Easy", "Hard", "Hardest"})
         Assets::Load<DifficultyLevel>(std::string("Tessarin/Difficulty/") + level);
     AudioMixer::Load("Tessarin/Audio/Mixer");
     Assets::Load<SoundEffectCollection>("Tessarin/Audio/SoundEffects");
-    Shader::Find("UI")->Compile();
     // Every screen has text: without a usable interface font the game cannot start.
     Font::Default();
+}
+
+void StartupCheck::FirstScreenShaders() {
+    Shader::Find("UI")->Compile();
 }
 
 void StartupCheck::Rest() {

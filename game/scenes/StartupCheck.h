@@ -22,6 +22,11 @@ public:
     // What the splash and the menu need: the difficulties, the mixer, the
     // sound effects, the interface's shader and font.
     static void FirstScreen();
+    // FirstScreen in two halves: the files, which need no window and may be
+    // read on another thread while the window opens (nothing else may touch
+    // the asset caches meanwhile), and the shader, on the context's thread.
+    static void FirstScreenFiles();
+    static void FirstScreenShaders();
     // Everything a level needs: the configuration, the camera framing, the
     // tile sets with their shaders, the bake camera, the background.
     static void Rest();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Assets.h"
@@ -29,7 +30,10 @@ namespace {
 struct SdlWindowState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool controllers = false;  // the game controller subsystem was started with the window
+    bool controllers = false;  // the game controller subsystem was started
+    // The icon and the controllers wait for the first frame to be shown: no one sees either sooner.
+    bool firstFrameShown = false;
+    std::string icon;
     bool vsyncRequested = false;
     // Pacing: the display's refresh, and whether swaps wait for it.
     double refreshPeriod = 1.0 / 60.0;
@@ -106,6 +110,17 @@ void SetIcon(SDL_Window* window, const std::string& resourcePath) {
     }
 }
 
+// What the first frame does not need. Starting the controllers alone (udev,
+// the input devices) took about 2 ms of the time to it.
+void AfterFirstFrame() {
+    auto& w = W();
+    w.firstFrameShown = true;
+    if (!w.icon.empty()) SetIcon(w.window, w.icon);
+    // Controllers are a convenience: without them the game plays on as before.
+    w.controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!w.controllers) Log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
+}
+
 }  // namespace
 
 void SetHeadless() {
@@ -167,16 +182,14 @@ void OpenWindow(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Fail("cannot open an OpenGL 3.3 window");
     }
-    if (!options.icon.empty()) SetIcon(w.window, options.icon);
+    w.icon = options.icon;
+    w.firstFrameShown = false;
     dl_iterate_phdr(PinDriver, nullptr);
     w.vsyncRequested = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     w.vsyncHonoured = false;
     w.swaps = w.blockingSwaps = 0;
     ApplyPacing();
-    // Controllers are a convenience: without them the game plays on as before.
-    w.controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!w.controllers) Log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
 }
 
 void CloseWindow() {
@@ -234,9 +247,10 @@ void SwapBuffers() {
     if (!w.window) return;
     const auto start = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(w.window);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!w.firstFrameShown) AfterFirstFrame();
     if (!w.vsyncRequested) return;
     // A swap that waits for the display takes a good part of its period; one that does not, almost nothing.
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++w.swaps;
     if (took > 0.25 * w.refreshPeriod) ++w.blockingSwaps;
     if (w.swaps == 32) {
