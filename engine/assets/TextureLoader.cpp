@@ -127,6 +127,8 @@ std::shared_ptr<Texture2D> TextureLoader::Load(const std::string& resourcePath) 
     if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
     const auto file = Assets::PathOf(resourcePath, ".png");
     auto texture = FromPngBytes(Assets::ReadFile(file), file.string());
+    // Once on the GPU its pixels can come from the file again (a new context), so none are kept.
+    texture->SetSource([file] { return FromPngBytes(Assets::ReadFile(file), file.string())->Pixels(); });
     cache[resourcePath] = texture;
     return texture;
 }

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 #ifndef __EMSCRIPTEN__
 #include <AL/alext.h>  // the loopback device; the browser's OpenAL has none
+#include <AL/efx.h>
 #endif
 
 #include <set>
@@ -78,7 +79,13 @@ bool AudioSystem::Initialize() {
         WarnSilent("No audio output device could be opened");
         return false;
     }
-    if (!Adopt(device, nullptr, false)) {
+#ifdef __EMSCRIPTEN__
+    const ALCint* attributes = nullptr;
+#else
+    // No effect sends are used: each of the device's 256 voices would carry their state (0.8 MB).
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#endif
+    if (!Adopt(device, attributes, false)) {
         WarnSilent("The audio device refused a playback context");
         return false;
     }
@@ -120,6 +127,8 @@ bool AudioSystem::InitializeLoopback(int frequency, int channels) {
                                  ALC_FALSE,
                                  ALC_OUTPUT_LIMITER_SOFT,
                                  ALC_FALSE,
+                                 ALC_MAX_AUXILIARY_SENDS,
+                                 0,
                                  0};
     if (!Adopt(device, attributes, true)) {
         Log::Warning("OpenAL refused the loopback format");
