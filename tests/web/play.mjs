@@ -29,6 +29,13 @@ const WATCH = `
   window.__mouse = [];
   for (const type of ['mousedown', 'mouseup', 'click'])
     window.addEventListener(type, (e) => window.__mouse.push(type + ' ' + e.clientX + ',' + e.clientY), true);
+  // The multisampled buffers the game makes: the cameras' own target, when a level first draws.
+  window.__multisampled = [];
+  const storage = WebGL2RenderingContext.prototype.renderbufferStorageMultisample;
+  WebGL2RenderingContext.prototype.renderbufferStorageMultisample = function (target, samples, format, width, height) {
+    window.__multisampled.push({ samples, width, height });
+    return storage.call(this, target, samples, format, width, height);
+  };
 `;
 
 // What each area's tap does to the tile's holes (a row-major N x N string of 0 and 1), as the game's
@@ -71,12 +78,17 @@ async function run(page) {
     `the canvas fills the window at the device pixel ratio: ${first.canvas.width} x ${first.canvas.height}`,
   );
   assert(first.screen?.width === first.canvas.width && first.screen?.height === first.canvas.height, 'the game draws at the canvas size');
+  // The canvas is single-sampled: the splash and the menu pay for no samples.
+  const canvasAntialias = await page.evaluate("Module.canvas.getContext('webgl2').getContextAttributes().antialias");
+  assert(canvasAntialias === false, `the canvas asks the browser for antialiasing (antialias ${canvasAntialias})`);
   await shot('1-splash');
 
   step('the menu');
   await game.waitFor('the menu', (p) => p.buttons['Easy Button']);
   await game.frames(4);
   await shot('2-menu');
+  const menuSamples = await page.evaluate('window.__multisampled');
+  assert(menuSamples.length === 0, `multisampled buffers before any level: ${JSON.stringify(menuSamples)}`);
 
   step('sound before any touch');
   // The browser holds audio until a gesture. The music plays as far as OpenAL knows, and stands at
@@ -112,6 +124,12 @@ async function run(page) {
   await sleep(900);
   level = await game.frames(4);
   await shot('3-level');
+  // The level's 3D is multisampled in the renderer's own target, the size of the canvas.
+  const levelSamples = await page.evaluate('window.__multisampled');
+  assert(
+    levelSamples.some((m) => m.samples > 1 && m.width === level.canvas.width && m.height === level.canvas.height),
+    `no multisampled target of the canvas's size for the level: ${JSON.stringify(levelSamples)}`,
+  );
 
   // A corner that turns and an edge that mirrors, on the first tile that has both, each checked
   // against what the tap must do to the tile's holes.

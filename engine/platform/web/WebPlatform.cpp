@@ -386,7 +386,10 @@ void OpenWindow(const WindowOptions& options) {
     attributes.alpha = EM_FALSE;  // the page behind never shows through
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
-    attributes.antialias = options.samples > 0 ? EM_TRUE : EM_FALSE;
+    // Single-sampled, as the desktop's window: the splash and the menu pay for
+    // no samples, and the renderer multisamples the 3D (options.samples) in a
+    // target of its own, made when a level first draws.
+    attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.failIfMajorPerformanceCaveat = EM_FALSE;
