@@ -20,7 +20,10 @@ public:
     LightShadows Shadows = LightShadows::Soft;
     float ShadowStrength = 1.0f;  // 0: no darkening, 1: only ambient light in the shade
     float ShadowBias = 0.0015f;   // in depth of the shadow map's range
-    int ShadowResolution = 2048;
+    // Texels across the shadow map. The shaders' filter is a tent four texels
+    // wide, so this also sets how soft shadow edges are; a finer map with a
+    // wider filter gives the same edges for about twice the work a fragment.
+    int ShadowResolution = 1152;
 
     // The direction the light travels, in world space.
     glm::vec3 Direction() const;

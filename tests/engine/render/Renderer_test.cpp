@@ -641,6 +641,51 @@ TEST_F(RendererTest, TheShadowMapIsDrawnAgainOnlyWhenACasterMoves) {
     EXPECT_NE(camera->TargetTexture->ReadPixels(), before);
 }
 
+// Close up on the far edge of a box's shadow, across which the light falls
+// off: the shade fades over several pixels in even steps, one way only, and
+// the full light and full shade either side are flat (no acne, no stripes). A
+// filter whose taps or weights are wrong for some texel offsets shows up as a
+// jump or a ridge where the point crosses a texel.
+TEST_F(RendererTest, AShadowsEdgeFadesEvenlyBetweenFlatLightAndShade) {
+    constexpr int size = 128;
+    RenderSettings::AmbientSky = RenderSettings::AmbientGround = Color(0.3f, 0.3f, 0.3f, 1.0f);
+    Drawn("Ground", Quad(1.5f), Lit(Color(0.8f, 0.8f, 0.8f, 1.0f)));
+    Drawn("Box", Box(glm::vec3(0.5f)), Lit(Color(0.8f, 0.8f, 0.8f, 1.0f)), {0, 0.5f, 0});
+    auto sun = GameObject::Create("Sun");
+    sun->GetTransform().SetRotation(Euler(60, 90, 0));
+    sun->AddComponent<Light>()->ShadowStrength = 0.8f;
+    // The box's top edge at x = 0.5, one unit up, falls on the ground at 0.5 + 1 / tan 60°.
+    const float edge = 0.5f + 1.0f / std::tan(glm::radians(60.0f));
+    auto camera = TopCamera();
+    camera->GetTransform().SetPosition({edge, 5.0f, 0.3f});
+    camera->FieldOfView = 1.0f;  // about a tenth of a unit across
+    camera->TargetTexture = std::make_shared<RenderTexture>(size, size, 24);
+    Frames(1);
+    const auto pixels = camera->TargetTexture->ReadPixels();
+    std::vector<float> line;
+    for (int x = 0; x < size; ++x) line.push_back(Brightness(Rgb(pixels, size, x, size / 2)));
+    const float shade = line.front(), light = line.back();
+    ASSERT_GT(light, 2.0f * shade) << "shade on the left, light on the right";
+    const float range = light - shade, flat = 0.02f * range;
+    int between = 0, steepest = 0;
+    float largestStep = 0.0f;
+    for (int x = 0; x < size; ++x) {
+        const float v = line[static_cast<std::size_t>(x)];
+        EXPECT_GE(v, shade - flat) << "at " << x;
+        EXPECT_LE(v, light + flat) << "at " << x;
+        if (v > shade + flat && v < light - flat) ++between;
+        if (x == 0) continue;
+        const float step = v - line[static_cast<std::size_t>(x - 1)];
+        EXPECT_GE(step, -flat) << "the light only grows toward the lit side, at " << x;
+        if (step > largestStep) {
+            largestStep = step;
+            steepest = x;
+        }
+    }
+    EXPECT_GE(between, 10) << "a soft edge, not a hard one";
+    EXPECT_LE(largestStep, 0.2f * range) << "an even fade, not a jump, at " << steepest;
+}
+
 }  // namespace
 }  // namespace tessarin
 
