@@ -868,10 +868,21 @@ struct Item {
     float depth = 0.0f;
 };
 
+// A camera whose replacement shader reads no shadow map (a bake of shapes)
+// needs none drawn for it; the window's cameras draw it when they need it.
+// Without this, a level built while the window drew nothing had its first
+// bake draw the whole scene's map for nothing.
+bool NeedsShadowMap(Camera& camera) {
+    Shader* replacement = camera.ReplacementShader.get();
+    if (!replacement || !replacement->Use()) return true;
+    const auto& samplers = replacement->Samplers();
+    return std::any_of(samplers.begin(), samplers.end(), [](const Shader::Sampler& s) { return s.shadow; });
+}
+
 void RenderCameraNow(Camera& camera) {
     if (!GraphicsDevice::HasContext()) return;
     State& s = S();
-    EnsureShadowMap();
+    if (NeedsShadowMap(camera)) EnsureShadowMap();
     if (!BindCameraTarget(camera)) return;
     ++s.stats.Cameras;
 
@@ -1453,6 +1464,13 @@ void Renderer::RenderCamera(Camera& camera) {
 }
 
 bool Renderer::Blit(const std::shared_ptr<RenderTexture>& source, RenderTexture& target, Material* material) {
+    if (!source) return false;
+    return Blit(source, {0, 0, source->Width(), source->Height()}, target,
+                {0, 0, target.Width(), target.Height()}, material);
+}
+
+bool Renderer::Blit(const std::shared_ptr<RenderTexture>& source, const Area& from, RenderTexture& target,
+                    const Area& to, Material* material) {
     if (!GraphicsDevice::HasContext() || !source || source.get() == &target || source->IsDestroyed() ||
         target.IsDestroyed() || !source->Create())
         return false;
@@ -1463,8 +1481,8 @@ bool Renderer::Blit(const std::shared_ptr<RenderTexture>& source, RenderTexture&
     }
     if (!material) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source->Framebuffer());
-        glBlitFramebuffer(0, 0, source->Width(), source->Height(), 0, 0, target.Width(), target.Height(),
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(from.x, from.y, from.x + from.width, from.y + from.height, to.x, to.y,
+                          to.x + to.width, to.y + to.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return true;
     }
@@ -1477,7 +1495,7 @@ bool Renderer::Blit(const std::shared_ptr<RenderTexture>& source, RenderTexture&
         s.blitGeneration = GraphicsDevice::Generation();
         glGenVertexArrays(1, &s.blitVao);
     }
-    glViewport(0, 0, target.Width(), target.Height());
+    glViewport(to.x, to.y, to.width, to.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -79,6 +79,15 @@ public:
     // in every frame's fragments. False when either target cannot be made.
     static bool Blit(const std::shared_ptr<RenderTexture>& source, RenderTexture& target,
                      Material* material = nullptr);
+    // The same between parts of the two (pixels from the bottom-left corner):
+    // a material draws over `to` only, still sampling the whole source, so
+    // several pictures worked on side by side in one target take one pass;
+    // without a material, `from`'s pixels are copied into `to` (same size).
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    static bool Blit(const std::shared_ptr<RenderTexture>& source, const Area& from, RenderTexture& target,
+                     const Area& to, Material* material = nullptr);
 
     // Counts since the start of the current frame, and those of the last frame drawn.
     static const RenderStats& Stats();

@@ -1,5 +1,8 @@
 #include "game/rendering/FakeAOBlended.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -34,13 +37,21 @@ Task FakeAOBlended::IEProcessQueue() {
     co_await EndOfFrame{};
     // A scene built in code sets the camera after the component woke.
     if (Instance != nullptr && Instance->m_fakeAOCamera != nullptr) FakeAOCamera = Instance->m_fakeAOCamera;
-    while (!BakeRequests->empty()) {
-        // Taken out before it runs, so a failing bake cannot leave the queue
-        // stuck above the batch size for every later level.
-        auto request = std::move(BakeRequests->front());
-        BakeRequests->pop_front();
-        request();
+    Baked.clear();
+    try {
+        while (!BakeRequests->empty()) {
+            // Taken out before it runs, so a failing bake cannot leave the queue
+            // stuck above the batch size for every later level.
+            auto request = std::move(BakeRequests->front());
+            BakeRequests->pop_front();
+            request();
+        }
+    } catch (...) {
+        // The bakes drawn before the failure still shade their plates.
+        ShadePlates(std::exchange(Baked, {}));
+        throw;
     }
+    ShadePlates(std::exchange(Baked, {}));
     BakeRequests->clear();
 }
 
@@ -57,28 +68,56 @@ void FakeAOBlended::IESetupFakeAO(const Ref<Tile>& tile, const std::shared_ptr<M
     texture->Release();
     camera->Render();
     camera->SetEnabled(false);
-    if (!BlurShade(texture, *material)) {
-        // Its rgb would be the bake's colours, not a shade: the plate goes without.
+    // The plate gets it once blurred, with the rest of the batch.
+    Baked.push_back({texture, material});
+}
+
+void FakeAOBlended::ShadePlates(std::vector<Unblurred> bakes) {
+    // A later request of the batch for the same index has destroyed the earlier one's texture.
+    std::erase_if(bakes, [](const Unblurred& bake) { return bake.texture->IsDestroyed(); });
+    if (bakes.empty()) return;
+    if (!BlurShades(bakes)) {
+        // Their rgb would be the bakes' colours, not a shade: the plates go without.
         static bool reported = false;
         if (!reported)
             Log::Error("contact shading could not be blurred; the tiles' plates are drawn without it");
         reported = true;
         return;
     }
-
-    material->SetTexture("_FakeAOTex", texture);
+    for (const Unblurred& bake : bakes) bake.plate->SetTexture("_FakeAOTex", bake.texture);
 }
 
-bool FakeAOBlended::BlurShade(const std::shared_ptr<RenderTexture>& texture, const Material& plate) {
+bool FakeAOBlended::BlurShades(const std::vector<Unblurred>& bakes) {
     // Nothing was drawn either, and there is nothing to blur.
     if (!GraphicsDevice::HasContext()) return true;
     // The plate samples the blurred shade once a fragment; blurring there cost
     // 13 taps on every plate fragment of every frame for a picture that changes once a level.
     Material blur(Shader::Find(kBlurShader));
-    blur.SetFloat("_AORadius", plate.GetFloat("_AORadius"));
-    // The blur cannot read the picture it writes: into a scratch target, then back.
-    auto scratch = std::make_shared<RenderTexture>(texture->Width(), texture->Height(), 0, texture->Format());
-    return Renderer::Blit(texture, *scratch, &blur) && Renderer::Blit(scratch, *texture);
+    // The blur cannot read the picture it writes: into a scratch target, then
+    // back. Two bakes a row keeps the scratch within the 2048 pixels every
+    // GL ES 3 device can make; a batch of more than six takes more passes.
+    constexpr std::size_t kColumns = 2, kPerPass = 6;
+    for (std::size_t first = 0; first < bakes.size(); first += kPerPass) {
+        const std::size_t count = std::min(kPerPass, bakes.size() - first);
+        const int rows = static_cast<int>((count + kColumns - 1) / kColumns);
+        auto scratch =
+            std::make_shared<RenderTexture>(kTextureSize * static_cast<int>(std::min(count, kColumns)),
+                                            kTextureSize * rows, 0, RenderTextureFormat::ARGB32);
+        scratch->Name = "Fake AO blur";
+        const auto place = [&](std::size_t i) {
+            return Renderer::Area{kTextureSize * static_cast<int>(i % kColumns),
+                                  kTextureSize * static_cast<int>(i / kColumns), kTextureSize, kTextureSize};
+        };
+        const Renderer::Area whole{0, 0, kTextureSize, kTextureSize};
+        for (std::size_t i = 0; i < count; ++i) {
+            const Unblurred& bake = bakes[first + i];
+            blur.SetFloat("_AORadius", bake.plate->GetFloat("_AORadius"));
+            if (!Renderer::Blit(bake.texture, whole, *scratch, place(i), &blur)) return false;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            if (!Renderer::Blit(scratch, place(i), *bakes[first + i].texture, whole)) return false;
+    }
+    return true;
 }
 
 void FakeAOBlended::SetupBumps() {

@@ -4,8 +4,11 @@
 // as "_FakeAOTex". Tiles ask while they build; the fifth request of a level
 // bakes all of them together at the end of that frame, after rendering.
 //
-// The plate's soft shade is that silhouette blurred, once, right after the bake
-// (the blurred cover in the texture's rgb, the silhouette kept in its alpha).
+// The plate's soft shade is that silhouette blurred, once, after the batch's
+// bakes (the blurred cover in the texture's rgb, the silhouette kept in its
+// alpha). The batch's silhouettes are blurred side by side into one scratch
+// target and copied back: a software rasterizer pays for every target a pass
+// draws into and every picture read back in between, more than for the blur.
 //
 // One instance lives in the game scene. Its camera is a template (see
 // BakeCameraTemplate) selecting the layer "GameTileBump", to which every
@@ -17,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/scene/Component.h"
 
@@ -51,8 +55,15 @@ private:
 
     static Task IEProcessQueue();
     static void IESetupFakeAO(const Ref<Tile>& tile, const std::shared_ptr<Material>& material);
+    // A bake drawn and waiting for its blur, and the plate it shades.
+    struct Unblurred {
+        std::shared_ptr<RenderTexture> texture;
+        std::shared_ptr<Material> plate;
+    };
+    // Blurs the batch's bakes and hands each to its plate.
+    static void ShadePlates(std::vector<Unblurred> bakes);
     // False when the blur could not be drawn.
-    static bool BlurShade(const std::shared_ptr<RenderTexture>& texture, const Material& plate);
+    static bool BlurShades(const std::vector<Unblurred>& bakes);
     static void SetupBumps();
     static Ref<Camera> SetupCamera(std::int32_t index);
     static std::shared_ptr<RenderTexture> SetupRenderTexture(std::int32_t index);
@@ -63,6 +74,8 @@ private:
     static inline std::map<std::int32_t, std::shared_ptr<RenderTexture>> RenderTextures;
     // Absent until the first instance is created.
     static inline std::optional<std::deque<std::function<void()>>> BakeRequests;
+    // The batch being baked, in request order.
+    static inline std::vector<Unblurred> Baked;
 };
 
 }  // namespace tessarin

@@ -153,20 +153,18 @@ TEST_F(GameTileRenderingTest, FiveTilesBakeTogetherAtTheEndOfTheirFrame) {
         }
 }
 
-// The plate reads its soft shade from the bake's red channel: the silhouette
-// (alpha) blurred once at bake time with the plate material's radius. Checked
-// against the same 13 bilinear taps worked out here from the alpha read back.
-TEST_F(GameTileRenderingTest, TheBakesRedChannelIsItsSilhouetteBlurredOnce) {
-    GameTileScene scene(4);
-    Sun();
-    const auto tiles = GeneratedLevel(scene, 4);
-    FrameLoop::RunFrame();
-    auto material = TopMaterial(*tiles[1]);
-    auto texture = std::dynamic_pointer_cast<RenderTexture>(material->GetTexture("_FakeAOTex"));
-    ASSERT_TRUE(texture);
-    const int size = texture->Width();
-    const auto pixels = texture->ReadPixels();
-    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(size * size * 4));
+// The largest difference, in 0..255, between a bake's red channel and its
+// alpha (the silhouette) blurred with the plate's 13 bilinear taps worked out
+// here from the alpha read back, at every 8th texel; and the darkest shade.
+struct BlurCheck {
+    float worst = 0.0f;
+    float darkest = 0.0f;
+};
+BlurCheck CheckBlur(RenderTexture& texture, float radius) {
+    const int size = texture.Width();
+    const auto pixels = texture.ReadPixels();
+    EXPECT_EQ(pixels.size(), static_cast<std::size_t>(size * size * 4));
+    if (pixels.size() != static_cast<std::size_t>(size * size * 4)) return {255.0f, 0.0f};
     // Alpha at (u, v) as GL samples it: bilinear, clamped, v up from the bottom row.
     const auto alpha = [&](float u, float v) {
         const auto at = [&](int x, int y) {
@@ -185,9 +183,7 @@ TEST_F(GameTileRenderingTest, TheBakesRedChannelIsItsSilhouetteBlurredOnce) {
                                 {-0.203f, 0.621f},  {0.962f, -0.195f},  {0.473f, -0.480f},
                                 {0.519f, 0.767f},   {0.185f, -0.893f},  {0.507f, 0.064f},
                                 {0.896f, 0.412f},   {-0.322f, -0.933f}, {-0.792f, -0.598f}};
-    const float radius = material->GetFloat("_AORadius");
-    ASSERT_GT(radius, 0.0f) << "the shipped plate names its radius";
-    float worst = 0.0f, darkest = 0.0f;
+    BlurCheck check;
     for (int y = 4; y < size; y += 8)
         for (int x = 4; x < size; x += 8) {
             const glm::vec2 uv((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
@@ -197,11 +193,72 @@ TEST_F(GameTileRenderingTest, TheBakesRedChannelIsItsSilhouetteBlurredOnce) {
             cover /= 12.5f;
             const float red =
                 static_cast<float>(pixels[(static_cast<std::size_t>(size - 1 - y) * size + x) * 4]) / 255.0f;
-            worst = std::max(worst, std::abs(red - cover));
-            darkest = std::max(darkest, cover);
+            check.worst = std::max(check.worst, std::abs(red - cover) * 255.0f);
+            check.darkest = std::max(check.darkest, cover);
         }
-    EXPECT_GT(darkest, 0.5f) << "the tile's chains shade some of the plate";
-    EXPECT_LE(worst * 255.0f, 1.5f) << "the red channel is the blurred silhouette";
+    return check;
+}
+
+// The plate reads its soft shade from the bake's red channel: the silhouette
+// (alpha) blurred once at bake time with the plate material's radius.
+TEST_F(GameTileRenderingTest, TheBakesRedChannelIsItsSilhouetteBlurredOnce) {
+    GameTileScene scene(4);
+    Sun();
+    const auto tiles = GeneratedLevel(scene, 4);
+    FrameLoop::RunFrame();
+    auto material = TopMaterial(*tiles[1]);
+    auto texture = std::dynamic_pointer_cast<RenderTexture>(material->GetTexture("_FakeAOTex"));
+    ASSERT_TRUE(texture);
+    const float radius = material->GetFloat("_AORadius");
+    ASSERT_GT(radius, 0.0f) << "the shipped plate names its radius";
+    const BlurCheck check = CheckBlur(*texture, radius);
+    EXPECT_GT(check.darkest, 0.5f) << "the tile's chains shade some of the plate";
+    EXPECT_LE(check.worst, 1.5f) << "the red channel is the blurred silhouette";
+}
+
+// The blur works on a batch's bakes side by side in one target, six at a
+// time: requests that came after the fifth in the same frame take a second
+// pass, and each plate still gets its own tile's shade, not a neighbour's.
+TEST_F(GameTileRenderingTest, EveryBakeOfABatchOfMoreThanSixGetsItsOwnBlur) {
+    GameTileScene scene(3);
+    Sun();
+    // Each tile a different pattern, so that a shade copied back from the wrong place shows.
+    const std::vector<Matrix> patterns = {
+        GameTileScene::Pattern({{1, 1, 0}, {0, 0, 0}, {0, 0, 0}}),
+        GameTileScene::Pattern({{0, 0, 0}, {0, 1, 1}, {0, 0, 0}}),
+        GameTileScene::Pattern({{0, 0, 0}, {0, 0, 0}, {1, 1, 1}}),
+        GameTileScene::Pattern({{1, 0, 0}, {1, 0, 0}, {0, 0, 0}}),
+        GameTileScene::Pattern({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}),
+        GameTileScene::Pattern({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}),
+        GameTileScene::Pattern({{0, 1, 0}, {0, 1, 0}, {0, 0, 0}}),
+    };
+    std::vector<Ref<GameTile>> tiles;
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+        tiles.push_back(scene.Tile(patterns[i], static_cast<int>(i)));
+    FrameLoop::RunFrame();
+    EXPECT_EQ(Renderer::Stats().Cameras, 7) << "the two after the fifth join its batch";
+    for (const auto& tile : tiles) {
+        SCOPED_TRACE(tile->Index);
+        auto material = TopMaterial(*tile);
+        auto texture = std::dynamic_pointer_cast<RenderTexture>(material->GetTexture("_FakeAOTex"));
+        ASSERT_TRUE(texture);
+        const BlurCheck check = CheckBlur(*texture, material->GetFloat("_AORadius"));
+        EXPECT_GT(check.darkest, 0.5f);
+        EXPECT_LE(check.worst, 1.5f);
+    }
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
+// The bake draws only shapes, which no shadow reaches: drawn while the window
+// draws nothing (a level built under the menu, a benchmark), the first bake
+// drew the whole scene's shadow map for nothing.
+TEST_F(GameTileRenderingTest, TheBakesDrawNoShadowMap) {
+    GameTileScene scene(3);
+    Sun();
+    for (int i = 0; i < 5; ++i) scene.Tile(ChainInTheCorner(), i);
+    FrameLoop::RunFrame();
+    EXPECT_EQ(Renderer::Stats().Cameras, 5);
+    EXPECT_EQ(Renderer::Stats().ShadowDrawCalls, 0);
 }
 
 TEST_F(GameTileRenderingTest, TheBakesAlphaIsTheChainsSilhouetteAsTheirOwnShadersDrawIt) {
