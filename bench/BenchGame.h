@@ -80,6 +80,9 @@ inline void OpenGame(const std::string& name, bool everyRule, int splashFrames =
         std::filesystem::temp_directory_path() / ("tessarin-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(PrefsFolder());
     Preferences::Open(PrefsFolder());
+    // A returning player's game: the first game's guide acts over the board
+    // for its first seconds, which is not what a level costs.
+    UserPreferences::SetFirstStepsDone(true);
     if (everyRule) {
         UserPreferences::SetFlipRuleEnabled(true);
         UserPreferences::SetRotateRuleEnabled(true);

@@ -128,12 +128,23 @@ void BM_ClearAndSwap(benchmark::State& state) {
 void BM_LevelFrame(benchmark::State& state) {
     std::string problem;
     if (!bench::OpenFiveByFive("level-bench", problem)) return state.SkipWithError(problem.c_str());
-    const double seconds = bench::Timed(state, [] {
+    double redrawn = 0.0;
+    const auto drawn = Renderer::FramesDrawn();
+    const double seconds = bench::Timed(state, [&] {
         GameManager::SetGameTimer(kTimerKeptAt);
+        const auto before = Renderer::FramesDrawn();
         FrameLoop::RunFrame();
         GraphicsDevice::Finish();
+        if (Renderer::FramesDrawn() != before)
+            redrawn += static_cast<double>(Renderer::LastFrameStats().RedrawnPixels);
     });
     state.counters["of_60hz_frame"] = seconds / kFrameBudget;
+    // Frames drawn of those run: the slow effects alone draw at their own rate.
+    state.counters["drawn"] = static_cast<double>(Renderer::FramesDrawn() - drawn) /
+                              static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["redrawn"] =
+        redrawn / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations())) /
+        (static_cast<double>(Window::Width()) * Window::Height());
 }
 
 void BM_LevelFrameWhileDragging(benchmark::State& state) {

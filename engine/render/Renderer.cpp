@@ -141,8 +141,11 @@ struct State {
     std::shared_ptr<Shader> shadowCaster;
     bool shadowCasterFailed = false;
     std::vector<float> instanceData;
-    // The last frame drawn to the window: what it showed, and whether it must be drawn again anyway.
-    std::uint64_t lastSignature = 0;
+    std::vector<glm::vec3> particleCorners;
+    // The last frame drawn to the window: what it showed, when, and whether it must be drawn again anyway.
+    std::uint64_t lastSignature = 0, lastStill = 0;
+    double lastDrawnAt = 0.0;
+    float slowEffectsRate = 0.0f;
     bool invalid = true;
     bool windowCovered = false;  // an opaque interface hides every window camera this frame
     bool inFrame = false;        // drawing a whole frame; a camera drawn alone resolves its own picture
@@ -850,12 +853,17 @@ void RunCommandBuffers(Camera& camera, CameraEvent event, const Pass& pass) {
 }
 
 PixelRect BoxOnScreen(const Bounds& box, const glm::mat4& viewProjection);
-Bounds ParticleBox(const ParticleSystem& system);
+PixelRect ParticlesOnScreen(const ParticleSystem& system, const glm::mat4& view,
+                            const glm::mat4& viewProjection);
 
 // Outside the rectangle being redrawn, if one is.
 bool OutsideScissor(const Bounds& box, const Pass& pass) {
     const PixelRect* scissor = S().partial.scissor;
     return scissor && !BoxOnScreen(box, pass.viewProjection).Overlaps(*scissor);
+}
+bool OutsideScissor(const ParticleSystem& system, const Pass& pass) {
+    const PixelRect* scissor = S().partial.scissor;
+    return scissor && !ParticlesOnScreen(system, pass.view, pass.viewProjection).Overlaps(*scissor);
 }
 
 struct Item {
@@ -942,7 +950,7 @@ void RenderCameraNow(Camera& camera) {
 
     for (ParticleSystem* system : s.particles) {
         if (!InMask(camera.CullingMask, system->Owner().Layer()) || system->ParticleCount() == 0 ||
-            Gone(*system) || OutsideScissor(ParticleBox(*system), pass))
+            Gone(*system) || OutsideScissor(*system, pass))
             continue;
         Item item;
         item.particles = system;
@@ -1058,11 +1066,15 @@ bool AddRenderer(Fingerprint& print, const MeshRenderer& renderer) {
     return animated;
 }
 
-// Everything the cameras' pictures are made of, or nothing when a frame cannot
+// Everything the cameras' pictures are made of (`all`), and all of it but the
+// slow effects, particles and the clock (`still`); nothing when a frame cannot
 // be told from the last (an overlay that cannot say). Renderers count only
 // while a camera will draw, so a level hidden under the menu does not keep
 // the frame changing.
-std::optional<std::uint64_t> SceneSignature(std::uint64_t overlays) {
+struct Signature {
+    std::uint64_t all = 0, still = 0;
+};
+std::optional<Signature> SceneSignature(std::uint64_t overlays) {
     State& s = S();
     Fingerprint print;
     print.Add(overlays).Add(GraphicsDevice::Generation()).Add(Window::Width()).Add(Window::Height());
@@ -1073,15 +1085,18 @@ std::optional<std::uint64_t> SceneSignature(std::uint64_t overlays) {
         anyCamera = true;
         AddCamera(print, *camera);
     }
-    if (!anyCamera) return print.Value();
-    for (ParticleSystem* system : s.particles)
-        if (system->ParticleCount() > 0 && !Gone(*system)) AddParticles(print, *system);
+    if (!anyCamera) return Signature{print.Value(), print.Value()};
     AddLights(print);
     bool animated = false;
     for (MeshRenderer* renderer : s.renderers)
         if (!Gone(*renderer)) animated = AddRenderer(print, *renderer) || animated;  // gone: drawn no more
+    Signature signature;
+    signature.still = print.Value();
+    for (ParticleSystem* system : s.particles)
+        if (system->ParticleCount() > 0 && !Gone(*system)) AddParticles(print, *system);
     if (animated) print.Add(Time::GameTime());
-    return print.Value();
+    signature.all = print.Value();
+    return signature;
 }
 
 // ---- partial redraws ----
@@ -1156,19 +1171,27 @@ Bounds DrawnBox(const MeshRenderer& renderer, const Mesh& mesh) {
     return mesh.GetBounds().Transformed(renderer.GetTransform().LocalToWorldMatrix());
 }
 
-// Every particle's quad, which faces the eye and comes half its size toward it.
-Bounds ParticleBox(const ParticleSystem& system) {
-    Bounds box;
-    bool any = false;
+// Every particle's quad where Particle.vert puts it: half its size toward the
+// eye, facing it. Their corners rather than a box round them: a box that holds
+// a quad however it faces projects to a rectangle about four times as wide,
+// and sparkles are most of an untouched level's redraw.
+PixelRect ParticlesOnScreen(const ParticleSystem& system, const glm::mat4& view,
+                            const glm::mat4& viewProjection) {
+    const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+    const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+    const glm::vec3 eye = -(glm::transpose(glm::mat3(view)) * glm::vec3(view[3]));
+    std::vector<glm::vec3>& corners = S().particleCorners;
+    corners.clear();
     for (const auto& particle : system.Particles()) {
-        const Bounds one{particle.Position, glm::vec3(std::abs(system.SizeOf(particle)) * 1.25f)};
-        if (any)
-            box.Encapsulate(one);
-        else
-            box = one;
-        any = true;
+        const float size = system.SizeOf(particle);
+        glm::vec3 centre = particle.Position;
+        const glm::vec3 toEye = eye - centre;
+        if (glm::dot(toEye, toEye) > 0.0f) centre += glm::normalize(toEye) * (0.5f * size);
+        for (const float x : {-0.5f, 0.5f})
+            for (const float y : {-0.5f, 0.5f}) corners.push_back(centre + (right * x + up * y) * size);
     }
-    return box;
+    if (corners.empty()) return {};
+    return PointsOnScreen(corners.data(), static_cast<int>(corners.size()), viewProjection);
 }
 
 // What is drawn into the window, one entry a renderer or particle system.
@@ -1176,8 +1199,11 @@ std::unordered_map<const void*, KeptItem> CollectItems(const std::vector<Camera*
     State& s = S();
     std::unordered_map<const void*, KeptItem> items;
     items.reserve(s.renderers.size() + s.particles.size());
-    std::vector<glm::mat4> views;
-    for (const Camera* camera : windowCameras) views.push_back(ViewProjectionOf(*camera));
+    std::vector<glm::mat4> views, eyes;
+    for (const Camera* camera : windowCameras) {
+        views.push_back(ViewProjectionOf(*camera));
+        eyes.push_back(camera->WorldToCameraMatrix());
+    }
     for (MeshRenderer* renderer : s.renderers) {
         if (Gone(*renderer)) continue;
         Fingerprint print;
@@ -1208,10 +1234,9 @@ std::unordered_map<const void*, KeptItem> CollectItems(const std::vector<Camera*
         AddParticles(print, *system);
         KeptItem item;
         item.print = print.Value();
-        const Bounds box = ParticleBox(*system);
         for (std::size_t c = 0; c < windowCameras.size(); ++c)
             if (InMask(windowCameras[c]->CullingMask, system->Owner().Layer()))
-                item.rect = item.rect.United(BoxOnScreen(box, views[c]));
+                item.rect = item.rect.United(ParticlesOnScreen(*system, eyes[c], views[c]));
         items[system] = item;
     }
     return items;
@@ -1252,10 +1277,18 @@ std::uint64_t WholePicturePrint(const std::vector<Camera*>& order) {
 }
 
 // Close or overlapping rectangles become one, so that each pixel is redrawn
-// once, and there are never more than a few.
+// once, and there are never more than a few. Rectangles closer than two pixels
+// always do: a scissored draw into multisamples may touch the pixels just
+// beside its rectangle (llvmpipe's does), which would spoil a neighbour drawn
+// before it.
 void MergeRects(std::vector<PixelRect>& rects) {
     constexpr std::size_t kMost = 8;
     constexpr long long kSlack = 48 * 48;  // a pass costs about as much as this many pixels more
+    constexpr int kBleed = 2;
+    const auto near = [](const PixelRect& a, const PixelRect& b) {
+        return !a.Empty() && !b.Empty() && a.x0 < b.x1 + kBleed && b.x0 < a.x1 + kBleed &&
+               a.y0 < b.y1 + kBleed && b.y0 < a.y1 + kBleed;
+    };
     for (;;) {
         std::size_t bestA = 0, bestB = 0;
         long long bestGrowth = -1;
@@ -1263,7 +1296,7 @@ void MergeRects(std::vector<PixelRect>& rects) {
         for (std::size_t a = 0; a < rects.size() && !must; ++a)
             for (std::size_t b = a + 1; b < rects.size(); ++b) {
                 const long long growth = rects[a].United(rects[b]).Area() - rects[a].Area() - rects[b].Area();
-                if (rects[a].Overlaps(rects[b]) || growth <= kSlack) {
+                if (near(rects[a], rects[b]) || growth <= kSlack) {
                     bestA = a, bestB = b, must = true;
                     break;
                 }
@@ -1391,7 +1424,7 @@ void DrawFrame(const RenderOverlay::Summary& overlays, bool mayRedrawInPart) {
 }
 
 // Asks the overlays, then fingerprints the frame; nothing when it cannot be told.
-std::optional<std::uint64_t> PrepareFrame(RenderOverlay::Summary& overlays) {
+std::optional<Signature> PrepareFrame(RenderOverlay::Summary& overlays) {
     State& s = S();
     overlays = Window::IsOpen() ? RenderOverlay::PrepareAll() : RenderOverlay::Summary{};
     s.windowCovered = Window::IsOpen() && overlays.CoversScreen;
@@ -1404,7 +1437,9 @@ std::optional<std::uint64_t> PrepareFrame(RenderOverlay::Summary& overlays) {
 void Remember(const RenderOverlay::Summary& overlays, bool known) {
     State& s = S();
     const auto after = known ? SceneSignature(overlays.Signature) : std::nullopt;
-    s.lastSignature = after.value_or(0);
+    s.lastSignature = after ? after->all : 0;
+    s.lastStill = after ? after->still : 0;
+    s.lastDrawnAt = Time::UnscaledTime();
     s.invalid = !after.has_value();
 }
 
@@ -1528,7 +1563,13 @@ bool Renderer::RenderFrameIfChanged() {
     if (!GraphicsDevice::HasContext()) return false;
     RenderOverlay::Summary overlays;
     const auto signature = PrepareFrame(overlays);
-    if (!s.invalid && signature && *signature == s.lastSignature && !ScreenCapture::IsPending()) {
+    // Only the slow effects moved: they wait for their own next frame. A
+    // quarter of their period spare keeps a real clock's jitter from
+    // skipping one more display frame.
+    const bool slowOnly = signature && s.slowEffectsRate > 0.0f && signature->still == s.lastStill &&
+                          Time::UnscaledTime() - s.lastDrawnAt < 0.75 / s.slowEffectsRate;
+    if (!s.invalid && signature && (signature->all == s.lastSignature || slowOnly) &&
+        !ScreenCapture::IsPending()) {
         ++s.framesSkipped;
         return false;
     }
@@ -1540,6 +1581,9 @@ bool Renderer::RenderFrameIfChanged() {
 
 void Renderer::Invalidate() {
     S().invalid = true;
+}
+void Renderer::SetSlowEffectsRate(float perSecond) {
+    S().slowEffectsRate = std::max(0.0f, perSecond);
 }
 void Renderer::SetPartialRedraws(bool allowed) {
     S().partialAllowed = allowed;

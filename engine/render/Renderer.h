@@ -66,6 +66,10 @@ public:
     // rectangles where something changed (on by default; off, every frame
     // drawn is drawn whole, to compare against or to time the whole picture).
     static void SetPartialRedraws(bool allowed);
+    // While nothing else in the picture changes, particles and shaders that
+    // read the clock are drawn again at most this many times a second (0, the
+    // default: every frame); anything else that changes draws its frame at once.
+    static void SetSlowEffectsRate(float perSecond);
     static std::uint64_t PartialFrames();  // frames drawn in part since the start
     static std::uint64_t FramesDrawn();
     static std::uint64_t FramesSkipped();

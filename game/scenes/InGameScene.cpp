@@ -19,6 +19,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -194,6 +195,9 @@ void BuildWorld() {
     light->ShadowStrength = 0.75f;
     RenderSettings::AmbientSky = Color(0.47f, 0.48f, 0.54f, 1.0f);
     RenderSettings::AmbientGround = Color(0.30f, 0.28f, 0.28f, 1.0f);
+    // The gems' sparkles and glint change slowly: at 30 frames a second an
+    // untouched level costs half the frames and looks the same.
+    Renderer::SetSlowEffectsRate(30.0f);
 
     auto cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");

@@ -618,6 +618,20 @@ TEST_F(RendererTest, AFrameIsDrawnOnlyWhenSomethingInItsPictureChanged) {
     const auto drawn = Renderer::FramesDrawn();
     Frames(3);
     EXPECT_EQ(Renderer::FramesDrawn() - drawn, 3u);
+
+    // At a slower rate for them, 30 frames a second of the loop's 60, they wait
+    // for every other frame; anything else that changes is drawn at once.
+    Renderer::SetSlowEffectsRate(30.0f);
+    std::vector<int> drawnEach;
+    for (int frame = 0; frame < 8; ++frame) {
+        if (frame == 4) box->GetTransform().SetPosition({0.2f, 0, 0});
+        const auto before = Renderer::FramesDrawn();
+        Frames(1);
+        drawnEach.push_back(static_cast<int>(Renderer::FramesDrawn() - before));
+    }
+    Renderer::SetSlowEffectsRate(0.0f);
+    EXPECT_EQ(drawnEach, (std::vector<int>{0, 1, 0, 1, 1, 0, 1, 0}))
+        << "the box moved in the fifth frame, which the particles alone would not have drawn";
 }
 
 TEST_F(RendererTest, TheShadowMapIsDrawnAgainOnlyWhenACasterMoves) {
@@ -778,6 +792,13 @@ TEST_F(RendererTest, APartialRedrawShowsWhatAWholeRedrawShows) {
     auto sun = GameObject::Create("Sun");
     sun->GetTransform().SetRotation(Euler(60, 90, 0));
     sun->AddComponent<Light>();
+    auto emitter = GameObject::Create("Sparkles");
+    emitter->GetTransform().SetPosition({0.3f, 0.7f, -0.5f});
+    auto sparkles = emitter->AddComponent<ParticleSystem>();
+    sparkles->Emission.Enabled = false;
+    sparkles->Main.StartLifetime = 1000.0f;
+    sparkles->Main.StartSize = ParticleSystem::MinMax(0.8f, 1.2f);
+    sparkles->Shape.Radius = 0.4f;
     auto camera = TopCamera();
     camera->GetTransform().SetRotation(Euler(80, 0, 0));  // a little slanted: boxes show their sides
     Renderer::Invalidate();
@@ -814,6 +835,9 @@ TEST_F(RendererTest, APartialRedrawShowsWhatAWholeRedrawShows) {
          [&] { still->GetComponent<MeshRenderer>()->GetMaterial()->SetColor(Color(1, 1, 0, 1)); }, true},
         {"one goes", [&] { mover->SetActive(false); }, true},
         {"it comes back", [&] { mover->SetActive(true); }, true},
+        // Still particles: the quads face the slanted camera and come toward it.
+        {"sparkles come", [&] { sparkles->Emit(5); }, true},
+        {"they go", [&] { sparkles->Clear(); }, true},
         // What has no place on the screen redraws everything.
         {"the ambient light", [] { RenderSettings::AmbientSky = Color(0.5f, 0.4f, 0.3f, 1.0f); }, false},
         {"the light turns", [&] { sun->GetTransform().SetRotation(Euler(55, 80, 0)); }, false},
