@@ -23,6 +23,7 @@
 #include "game/gameplay/LoadingUI.h"
 #include "game/gameplay/SceneController.h"
 #include "game/scenes/SettingsScreen.h"
+#include "game/scenes/StartupCheck.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/WidgetNames.h"
 #include "game/ui/ButtonTransitionTextColor.h"
@@ -310,7 +311,7 @@ Ref<GameObject> BuildMenu(GameObject& root, const std::shared_ptr<AudioMixer>& m
 Ref<MusicPlayer> BuildMusic(GameObject& root, const std::shared_ptr<AudioMixer>& mixer) {
     auto object = GameObject::Create("Music", &root.GetTransform());
     auto source = object->AddComponent<AudioSource>();
-    source->SetClip(AudioClip::Load("sounds/Music.ogg"));
+    source->SetClip(AudioClip::Load(StartupCheck::kMusic));
     source->SetOutputAudioMixerGroup(mixer->FindGroup("Music"));
     source->SetLoop(true);
     source->SetVolume(0.0f);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FrameLoop.h"
@@ -40,6 +41,9 @@ void StartupCheck::FirstScreenFiles() {
         Assets::Load<DifficultyLevel>(std::string("Tessarin/Difficulty/") + level);
     AudioMixer::Load("Tessarin/Audio/Mixer");
     Assets::Load<SoundEffectCollection>("Tessarin/Audio/SoundEffects");
+    // The menu's music: read and its header checked here, so the scene finds it ready. A broken
+    // file is said once and the game plays on silent, as any sound.
+    AudioClip::Load(kMusic);
     // Every screen has text: without a usable interface font the game cannot start.
     Font::Default();
 }

@@ -15,12 +15,14 @@ namespace tessarin {
 
 class StartupCheck {
 public:
+    // The menu's music, which the main menu scene plays.
+    static constexpr const char* kMusic = "sounds/Music.ogg";
     // Both parts now. Throws AssetError naming the file of the first unusable
     // asset. A broken background is reported once as a warning: levels are
     // drawn without it.
     static void Run();
     // What the splash and the menu need: the difficulties, the mixer, the
-    // sound effects, the interface's shader and font.
+    // sound effects, the music, the interface's shader and font.
     static void FirstScreen();
     // FirstScreen in two halves: the files, which need no window and may be
     // read on another thread while the window opens (nothing else may touch
