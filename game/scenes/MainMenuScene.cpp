@@ -1,6 +1,7 @@
 #include "game/scenes/MainMenuScene.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/assets/Assets.h"
@@ -8,6 +9,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Curve.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -344,9 +346,16 @@ void MainMenuScene::Build() {
     controller->m_MainMenuContainer = menu;
     root->SetActive(true);
 
-    // The first controller keeps its music playing across every later load.
-    if (SceneController::HasInstance() && &SceneController::Instance() == controller.Get())
-        music->PlayMusic();
+    // The first controller keeps its music playing across every later load. It starts at the end
+    // of the frame: opening the stream and decoding its first second (about 3 ms) is then no part
+    // of the game's first frame, and the music fades in over three seconds anyway.
+    if (SceneController::HasInstance() && &SceneController::Instance() == controller.Get()) {
+        auto id = std::make_shared<FrameLoop::HookId>(0);
+        *id = FrameLoop::AddHook(FrameStage::AfterFrame, [id, music] {
+            FrameLoop::RemoveHook(*id);
+            if (music) music->PlayMusic();
+        });
+    }
 }
 
 }  // namespace tessarin
