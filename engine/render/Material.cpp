@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <atomic>
+
 #include "engine/core/Errors.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -9,6 +11,12 @@ namespace tessarin {
 Material::Material(std::shared_ptr<Shader> shader) : _shader(std::move(shader)) {
     if (!_shader) throw NullReferenceError("a material needs a shader");
     _colors["_Color"] = Color(1.0f);
+    Changed();
+}
+
+void Material::Changed() {
+    static std::atomic<std::uint64_t> next{0};
+    _stamp = ++next;
 }
 
 std::shared_ptr<Material> Material::Clone() const {
@@ -17,7 +25,9 @@ std::shared_ptr<Material> Material::Clone() const {
 
 void Material::SetShader(std::shared_ptr<Shader> shader) {
     if (!shader) throw NullReferenceError("a material needs a shader");
+    if (shader == _shader) return;
     _shader = std::move(shader);
+    Changed();
 }
 
 Color Material::GetColor(const std::string& name) const {
@@ -25,7 +35,11 @@ Color Material::GetColor(const std::string& name) const {
     return it == _colors.end() ? Color(0.0f) : it->second;
 }
 void Material::SetColor(const std::string& name, const Color& color) {
-    _colors[name] = color;
+    // Setting the value it has changes nothing: a fade that holds still draws no frame.
+    const auto [it, added] = _colors.try_emplace(name, color);
+    if (!added && it->second == color) return;
+    it->second = color;
+    Changed();
 }
 
 float Material::GetFloat(const std::string& name) const {
@@ -33,7 +47,10 @@ float Material::GetFloat(const std::string& name) const {
     return it == _floats.end() ? 0.0f : it->second;
 }
 void Material::SetFloat(const std::string& name, float value) {
-    _floats[name] = value;
+    const auto [it, added] = _floats.try_emplace(name, value);
+    if (!added && it->second == value) return;
+    it->second = value;
+    Changed();
 }
 
 bool Material::HasProperty(const std::string& name) const {
@@ -45,10 +62,14 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
     return it == _textures.end() ? nullptr : it->second;
 }
 void Material::SetTexture(const std::string& name, std::shared_ptr<Texture> texture) {
-    if (texture)
-        _textures[name] = std::move(texture);
-    else
-        _textures.erase(name);
+    if (texture) {
+        auto& slot = _textures[name];
+        if (slot == texture) return;
+        slot = std::move(texture);
+    } else if (_textures.erase(name) == 0) {
+        return;
+    }
+    Changed();
 }
 
 }  // namespace tessarin

@@ -2,6 +2,7 @@
 // A shader with its values: a main colour, named colours, floats and
 // textures ("_MainTex", "_FakeAOTex", ...), and how it blends into the picture.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,8 +67,15 @@ public:
     const std::map<std::string, Color>& Colors() const { return _colors; }
     const std::map<std::string, float>& Floats() const { return _floats; }
     const std::map<std::string, std::shared_ptr<Texture>>& Textures() const { return _textures; }
+    // Changes whenever the shader or a named value does. Stamps are unique
+    // across materials, and a copy keeps its source's: equal stamps mean equal
+    // values, so a frame's fingerprint reads one number in place of every name.
+    std::uint64_t Stamp() const { return _stamp; }
 
 private:
+    void Changed();
+
+    std::uint64_t _stamp = 0;
     std::shared_ptr<Shader> _shader;
     std::map<std::string, Color> _colors;
     std::map<std::string, float> _floats;

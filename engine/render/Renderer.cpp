@@ -988,13 +988,9 @@ void AddMaterial(Fingerprint& print, const Material* material) {
     print.Add(material);
     if (!material) return;
     print.Add(material->GetShader().get()).Add(material->Queue).Add(material->Blend).Add(material->ZWrite);
-    print.Add(material->ZTest).Add(material->Cull);
-    for (const auto& [name, color] : material->Colors()) print.Add(name).Add(color);
-    for (const auto& [name, value] : material->Floats()) print.Add(name).Add(value);
-    for (const auto& [name, texture] : material->Textures()) {
-        print.Add(name);
-        AddTexture(print, texture.get());
-    }
+    print.Add(material->ZTest).Add(material->Cull).Add(material->Stamp());
+    // The stamp says which textures; what is in them changes without it.
+    for (const auto& [name, texture] : material->Textures()) AddTexture(print, texture.get());
 }
 
 bool DrawsToWindow(const Camera& camera) {
@@ -1060,8 +1056,7 @@ bool AddRenderer(Fingerprint& print, const MeshRenderer& renderer) {
     bool animated = false;
     for (const auto& material : renderer.SharedMaterials) {
         AddMaterial(print, material.get());
-        animated =
-            animated || (material && material->GetShader() && material->GetShader()->ReadsUniform("u_Time"));
+        animated = animated || (material && material->GetShader() && material->GetShader()->ReadsClock());
     }
     return animated;
 }

@@ -164,6 +164,7 @@ void Shader::Release() {
     _program = 0;
     _generation = 0;
     _locations.clear();
+    _readsClock = -1;
     _samplers.clear();
     _properties.clear();
 }
@@ -249,6 +250,12 @@ bool Shader::Use() {
 bool Shader::ReadsUniform(const std::string& name) {
     if (_program == 0 || !GraphicsDevice::IsCurrent(_generation)) return true;
     return UniformLocation(name) >= 0;
+}
+
+bool Shader::ReadsClock() {
+    if (_program == 0 || !GraphicsDevice::IsCurrent(_generation)) return true;
+    if (_readsClock < 0) _readsClock = UniformLocation("u_Time") >= 0 ? 1 : 0;
+    return _readsClock == 1;
 }
 
 int Shader::UniformLocation(const std::string& name) {

@@ -40,6 +40,8 @@ public:
     int UniformLocation(const std::string& name);
     // Whether the built program reads the uniform; true until it is built.
     bool ReadsUniform(const std::string& name);
+    // ReadsUniform("u_Time"), asked of every renderer's material every frame: kept.
+    bool ReadsClock();
     struct Sampler {
         std::string name;
         int unit;
@@ -69,6 +71,7 @@ private:
     unsigned _program = 0;
     bool _failed = false;
     std::unordered_map<std::string, int> _locations;
+    signed char _readsClock = -1;  // unknown
     std::vector<Sampler> _samplers;
     std::vector<Property> _properties;
 };

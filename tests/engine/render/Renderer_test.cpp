@@ -578,6 +578,14 @@ TEST_F(RendererTest, AFrameIsDrawnOnlyWhenSomethingInItsPictureChanged) {
          [&] { box->GetComponent<MeshRenderer>()->SharedMaterial()->SetColor(Color(0, 1, 0, 1)); }, true},
         {"a material float",
          [&] { box->GetComponent<MeshRenderer>()->SharedMaterial()->SetFloat("_Glossiness", 9.0f); }, true},
+        {"a material's values set to what they are",
+         [&] {
+             auto material = box->GetComponent<MeshRenderer>()->SharedMaterial();
+             material->SetFloat("_Glossiness", 9.0f);
+             material->SetColor(Color(0, 1, 0, 1));
+             material->SetShader(material->GetShader());
+         },
+         false},
         {"mesh vertices", [&] { mesh->SetVertices(mesh->Vertices()); }, true},
         {"texture pixels",
          [&] {
