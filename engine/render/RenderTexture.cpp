@@ -30,14 +30,22 @@ bool RenderTexture::IsCreated() const {
 namespace {
 
 // GPU storage of released textures, kept for the next texture of the same
-// shape: a level's bakes release five 512 x 512 targets and make five more,
-// and fresh driver allocations cost more than the draws into them.
+// shape: a level's bakes release a 512 x 512 target and make another of the
+// same shape right after, and fresh driver allocations cost more than the
+// draws into them. A few megabytes hold that; a larger target (the bakes'
+// blur scratch, made once a level) would otherwise stay for good.
 struct Storage {
     std::uint64_t generation = 0;
     int width = 0, height = 0, depthBits = 0;
     unsigned framebuffer = 0, color = 0, depth = 0;
 };
-constexpr std::size_t kKeptStorage = 8;
+constexpr std::size_t kKeptBytes = std::size_t{4} << 20;
+
+// What the driver holds for it: 8-bit RGBA, and depth as 2 or (24-bit, padded) 4 bytes.
+std::size_t Bytes(int width, int height, int depthBits) {
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    return pixels * (4 + (depthBits == 0 ? 0 : depthBits == 16 ? 2 : 4));
+}
 
 // Never freed: textures held in static caches release into it while the program exits.
 std::vector<Storage>& Kept() {
@@ -126,14 +134,29 @@ bool RenderTexture::Create(bool keepBound) {
     return true;
 }
 
+std::size_t RenderTexture::KeptBytes() {
+    std::size_t bytes = 0;
+    for (const Storage& storage : Kept())
+        if (GraphicsDevice::IsCurrent(storage.generation))
+            bytes += Bytes(storage.width, storage.height, storage.depthBits);
+    return bytes;
+}
+
 void RenderTexture::Release() {
     if (GraphicsDevice::IsCurrent(_generation)) {
-        auto& kept = Kept();
-        if (kept.size() >= kKeptStorage) {
-            if (GraphicsDevice::IsCurrent(kept.front().generation)) Delete(kept.front());
-            kept.erase(kept.begin());
+        const Storage released{_generation, _width, _height, _depthBits, _framebuffer, _color, _depth};
+        const std::size_t bytes = Bytes(_width, _height, _depthBits);
+        if (bytes > kKeptBytes) {
+            Delete(released);
+        } else {
+            auto& kept = Kept();
+            // The oldest go first; storage of a lost context is only forgotten.
+            while (!kept.empty() && KeptBytes() + bytes > kKeptBytes) {
+                if (GraphicsDevice::IsCurrent(kept.front().generation)) Delete(kept.front());
+                kept.erase(kept.begin());
+            }
+            kept.push_back(released);
         }
-        kept.push_back({_generation, _width, _height, _depthBits, _framebuffer, _color, _depth});
     }
     _framebuffer = _color = _depth = 0;
     _generation = 0;

@@ -2,9 +2,10 @@
 // A texture that cameras and command buffers draw into, with an optional
 // depth buffer. Its GPU storage is made on first use, always cleared to
 // transparent black; Release gives it up (it is made again when next used)
-// and Destroy gives it up for good. Storage given up is kept for a while and
-// handed to the next texture of the same size and depth.
+// and Destroy gives it up for good. Storage given up is kept, up to a few
+// megabytes in all, and handed to the next texture of the same size and depth.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     void Release();
     void Destroy();
     bool IsDestroyed() const { return _destroyed; }
+    // What released storage kept for reuse holds, in bytes.
+    static std::size_t KeptBytes();
 
     // The current contents, RGBA 8 bits, rows from the top; empty when not created.
     std::vector<std::uint8_t> ReadPixels();

@@ -189,6 +189,42 @@ TEST_F(RendererTest, ReleasedStorageGoesToTheNextTargetOfItsSizeCleared) {
     EXPECT_TRUE(Log::Errors().empty());
 }
 
+TEST_F(RendererTest, ReleasedStorageIsKeptOnlyUpToAFewMegabytes) {
+    const std::size_t before = RenderTexture::KeptBytes();
+    // A large target used once (a blur's scratch) is freed, not kept for good.
+    {
+        RenderTexture scratch(1024, 1536, 0);
+        ASSERT_TRUE(scratch.Create());
+    }
+    EXPECT_EQ(RenderTexture::KeptBytes(), before);
+
+    // Many released bakes keep only the latest few, and the latest released
+    // is what the next one of its shape gets, drawing as a new target does.
+    std::vector<std::shared_ptr<RenderTexture>> bakes;
+    for (int i = 0; i < 6; ++i) {
+        bakes.push_back(std::make_shared<RenderTexture>(512, 512, 24));
+        ASSERT_TRUE(bakes.back()->Create());
+    }
+    const unsigned latest = bakes.back()->Handle();
+    for (auto& bake : bakes) bake->Release();
+    EXPECT_LE(RenderTexture::KeptBytes(), std::size_t{4} << 20);
+    EXPECT_GE(RenderTexture::KeptBytes(), std::size_t{2} << 20) << "one bake's storage at least";
+
+    auto camera = TopCamera();
+    camera->SetEnabled(false);
+    Drawn("Box", Box(glm::vec3(0.5f)), Unlit(Color(0, 0, 1, 1)));
+    auto remade = std::make_shared<RenderTexture>(512, 512, 24);
+    camera->TargetTexture = remade;
+    camera->ClearFlags = CameraClearFlags::Nothing;
+    camera->Render();
+    EXPECT_EQ(remade->Handle(), latest);
+    const auto pixels = remade->ReadPixels();
+    EXPECT_EQ(Rgb(pixels, 512, 256, 256), glm::vec3(0, 0, 255));
+    EXPECT_EQ(Rgb(pixels, 512, 0, 0), glm::vec3(0, 0, 0));
+    EXPECT_EQ(pixels[3], 0) << "alpha in a corner the box does not reach";
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
 TEST_F(RendererTest, RenderersOutsideACamerasViewAreLeftOutOfItsPass) {
     // The camera 5 above the origin looks down with a 60 degree view; a box of
     // half size 0.5 at these places is wholly outside it, or reaches into it.
