@@ -1500,7 +1500,7 @@ bool Renderer::Blit(const std::shared_ptr<RenderTexture>& source, RenderTexture&
 }
 
 bool Renderer::Blit(const std::shared_ptr<RenderTexture>& source, const Area& from, RenderTexture& target,
-                    const Area& to, Material* material) {
+                    const Area& to, Material* material, const Area* only) {
     if (!GraphicsDevice::HasContext() || !source || source.get() == &target || source->IsDestroyed() ||
         target.IsDestroyed() || !source->Create())
         return false;
@@ -1529,6 +1529,10 @@ bool Renderer::Blit(const std::shared_ptr<RenderTexture>& source, const Area& fr
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    if (only) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(only->x, only->y, only->width, only->height);
+    }
     s.gl.valid = false;
     material->SetTexture("_MainTex", source);
     ApplyMaterialUniforms(shader, *material);
@@ -1537,6 +1541,7 @@ bool Renderer::Blit(const std::shared_ptr<RenderTexture>& source, const Area& fr
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     CountDraw(3, false);
+    if (only) glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;

@@ -87,11 +87,13 @@ public:
     // a material draws over `to` only, still sampling the whole source, so
     // several pictures worked on side by side in one target take one pass;
     // without a material, `from`'s pixels are copied into `to` (same size).
+    // With `only`, a material draws just the pixels of `to` inside it (target
+    // pixels), so a pass can skip what it would leave as it was.
     struct Area {
         int x = 0, y = 0, width = 0, height = 0;
     };
     static bool Blit(const std::shared_ptr<RenderTexture>& source, const Area& from, RenderTexture& target,
-                     const Area& to, Material* material = nullptr);
+                     const Area& to, Material* material = nullptr, const Area* only = nullptr);
 
     // Counts since the start of the current frame, and those of the last frame drawn.
     static const RenderStats& Stats();

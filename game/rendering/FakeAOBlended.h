@@ -9,6 +9,9 @@
 // alpha). The batch's silhouettes are blurred side by side into one scratch
 // target and copied back: a software rasterizer pays for every target a pass
 // draws into and every picture read back in between, more than for the blur.
+// Only the texels a chain can darken are blurred and copied: the bake is
+// cleared to the blur of its flat background, so the rest already is what
+// the blur would make of it.
 //
 // One instance lives in the game scene. Its camera is a template (see
 // BakeCameraTemplate) selecting the layer "GameTileBump", to which every
@@ -55,11 +58,19 @@ private:
 
     static Task IEProcessQueue();
     static void IESetupFakeAO(const Ref<Tile>& tile, const std::shared_ptr<Material>& material);
-    // A bake drawn and waiting for its blur, and the plate it shades.
+    // Texels from the bottom-left corner.
+    struct Box {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // A bake drawn and waiting for its blur, the plate it shades, and the
+    // texels its chains can darken (empty when it drew nothing).
     struct Unblurred {
         std::shared_ptr<RenderTexture> texture;
         std::shared_ptr<Material> plate;
+        Box shaded;
     };
+    // The bake's drawn box grown by the blur's reach, clipped to the texture.
+    static Box ShadedBox(const Camera& camera, float radius);
     // Blurs the batch's bakes and hands each to its plate.
     static void ShadePlates(std::vector<Unblurred> bakes);
     // False when the blur could not be drawn.

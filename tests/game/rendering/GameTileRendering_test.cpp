@@ -17,6 +17,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Window.h"
 #include "game/patterns/BackTrackingRandomGeneration.h"
 #include "game/rendering/BackgroundRenderer.h"
@@ -247,6 +248,55 @@ TEST_F(GameTileRenderingTest, EveryBakeOfABatchOfMoreThanSixGetsItsOwnBlur) {
         EXPECT_LE(check.worst, 1.5f);
     }
     EXPECT_TRUE(Log::Errors().empty());
+}
+
+// Only the texels a chain can darken are blurred; the rest must be what the
+// blur of the whole texture makes of them. Blurring the result again over the
+// whole texture gives that (the blur keeps the silhouette in alpha), to the
+// texel: for a shipped level, and for a chain pushed over the texture's corner,
+// where the blur clamps at the border.
+TEST_F(GameTileRenderingTest, ABakeIsTheBlurOfItsWholeTextureTexelForTexel) {
+    for (const bool overTheEdge : {false, true}) {
+        SCOPED_TRACE(overTheEdge ? "a chain over the texture's corner" : "a generated level");
+        GameTileScene scene(4);
+        Sun();
+        const auto tiles = GeneratedLevel(scene, 4);
+        if (overTheEdge)
+            for (auto& bump : FindGameObjectsWithTag("Bumb"))
+                if (bump->GetTransform().IsChildOf(tiles[2]->GetTransform())) {
+                    // Its near corner past the view's (about 0.6 from the tile's centre).
+                    bump->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+                    bump->GetTransform().SetPosition(tiles[2]->GetTransform().Position() +
+                                                     glm::vec3(-0.7f, 0.0f, -0.7f));
+                    break;
+                }
+        FrameLoop::RunFrame();
+        ASSERT_TRUE(Log::Errors().empty());
+        for (const auto& tile : tiles) {
+            SCOPED_TRACE(tile->Index);
+            auto material = TopMaterial(*tile);
+            auto texture = std::dynamic_pointer_cast<RenderTexture>(material->GetTexture("_FakeAOTex"));
+            ASSERT_TRUE(texture);
+            Material blur(Shader::Find(FakeAOBlended::kBlurShader));
+            blur.SetFloat("_AORadius", material->GetFloat("_AORadius"));
+            auto whole = std::make_shared<RenderTexture>(texture->Width(), texture->Height(), 0,
+                                                         RenderTextureFormat::ARGB32);
+            ASSERT_TRUE(Renderer::Blit(texture, *whole, &blur));
+            const auto baked = texture->ReadPixels(), expected = whole->ReadPixels();
+            ASSERT_EQ(baked.size(), expected.size());
+            std::size_t differing = 0, edgeCover = 0;
+            const int size = texture->Width();
+            for (std::size_t i = 0; i < baked.size(); i += 4) {
+                differing += !std::equal(&baked[i], &baked[i] + 4, &expected[i]);
+                const int x = static_cast<int>(i / 4) % size, y = static_cast<int>(i / 4) / size;
+                edgeCover += (x == 0 || y == size - 1) && baked[i + 3] != 0;
+            }
+            EXPECT_EQ(differing, 0u) << "texels unlike the whole texture's blur";
+            if (overTheEdge && tile == tiles[2]) {
+                EXPECT_GT(edgeCover, 0u) << "the chain reaches the border";
+            }
+        }
+    }
 }
 
 // The bake draws only shapes, which no shadow reaches: drawn while the window
