@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Window.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -26,6 +27,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ProgressManager.h"
 #include "game/gameplay/SceneController.h"
+#include "game/gameplay/UserPreferences.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/WidgetNames.h"
@@ -80,6 +82,20 @@ protected:
     static void ToMenu() {
         StartGame();
         RunSeconds(2.2f);
+    }
+    // A game on Easiest with the mirror and turn rules as asked and no extra
+    // holes, once its board has faded in.
+    static void PlayEasiest(bool mirror, bool turn) {
+        UserPreferences::SetFlipRuleEnabled(mirror);
+        UserPreferences::SetRotateRuleEnabled(turn);
+        UserPreferences::SetExtraHolesRuleEnabled(false);
+        ToMenu();
+        Click(widget::kEasiestButton);
+        RunSeconds(1.0f);
+    }
+    // Where the main camera shows a world point, in window pixels.
+    static glm::vec2 OnScreen(const glm::vec3& world) {
+        return glm::vec2(Camera::Main()->WorldToScreenPoint(world));
     }
 
     static bool Shown(const std::string& name) {

@@ -22,13 +22,8 @@ protected:
         GameScenes::SetUp();
         Resize(1080, 2340);
         SetStep(0.1f);  // every frame draws a tall picture
-        UserPreferences::SetFlipRuleEnabled(true);
-        UserPreferences::SetRotateRuleEnabled(true);
-        UserPreferences::SetExtraHolesRuleEnabled(false);
         UserPreferences::SetFirstStepsDone(true);
-        ToMenu();
-        Click(widget::kEasiestButton);
-        RunSeconds(1.0f);
+        PlayEasiest(true, true);
         ASSERT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
         for (const auto& tile : GameManager::GameBoard().PlayerTiles()) {
             PlayerTile* at = tile.Get();
@@ -37,9 +32,6 @@ protected:
         }
     }
 
-    static glm::vec2 OnScreen(const glm::vec3& world) {
-        return glm::vec2(Camera::Main()->WorldToScreenPoint(world));
-    }
     // Whether a plain ray from the camera meets this tile's frame at a screen point.
     static bool OnTile(const PlayerTile& tile, glm::vec2 at) {
         const auto camera = Camera::Main();

@@ -32,19 +32,11 @@ const glm::vec3 kGraphicsRest{0.0f, 0.042f, 0.0f};
 class TileMotionTest : public GameScenes {
 protected:
     void Play(bool flipAndTurn) {
-        UserPreferences::SetFlipRuleEnabled(flipAndTurn);
-        UserPreferences::SetRotateRuleEnabled(flipAndTurn);
-        UserPreferences::SetExtraHolesRuleEnabled(false);
-        ToMenu();
-        Click(widget::kEasiestButton);
-        RunSeconds(1.0f);
+        PlayEasiest(flipAndTurn, flipAndTurn);
         ASSERT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
     }
 
-    static glm::vec2 OnScreen(const glm::vec3& world) {
-        const glm::vec3 p = Camera::Main()->WorldToScreenPoint(world);
-        return {p.x, p.y};
-    }
+    using GameScenes::OnScreen;
     static glm::vec2 OnScreen(const GameObject& object) { return OnScreen(object.GetTransform().Position()); }
     // Press, six moves and the release, a frame each; `midway` runs before the release.
     static void Drag(glm::vec2 from, glm::vec2 to, const std::function<void()>& midway = {}) {

@@ -27,19 +27,11 @@ protected:
         GameScenes::SetUp();
         Resize(1080, 2340);
         SetStep(0.1f);
-        UserPreferences::SetFlipRuleEnabled(true);
-        UserPreferences::SetRotateRuleEnabled(false);
-        UserPreferences::SetExtraHolesRuleEnabled(false);
         UserPreferences::SetFirstStepsDone(true);
-        ToMenu();
-        Click(widget::kEasiestButton);
-        RunSeconds(1.0f);
+        PlayEasiest(true, false);
         ASSERT_EQ(GameManager::CurrentGameState(), GameState::InProgress);
     }
 
-    static glm::vec2 OnScreen(const glm::vec3& world) {
-        return glm::vec2(Camera::Main()->WorldToScreenPoint(world));
-    }
     // The lowest and highest screen y of every vertex the tile's graphics draw.
     static glm::vec2 Span(const PlayerTile& tile) {
         glm::vec2 span(1e9f, -1e9f);
